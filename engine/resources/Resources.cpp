@@ -1,0 +1,243 @@
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/JsonFields.h"
+#include "engine/scene/Scene.h"
+
+namespace fw {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kMaxNesting = 16;  // prefab-in-prefab depth; deeper is taken as a cycle
+
+bool ReadFile(const fs::path& p, std::string& out) {
+    std::ifstream f(p, std::ios::binary);
+    if (!f) return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    out = ss.str();
+    return true;
+}
+}  // namespace
+
+std::string Prefab::name() const {
+    if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+Resources::Resources(std::string contentRoot) { SetRoot(contentRoot); }
+
+void Resources::SetRoot(const std::string& root) {
+    cache_.clear();
+    if (root.empty()) {
+        root_.clear();
+        return;
+    }
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(root), ec);
+    root_ = ec ? fs::path(root) : p;
+}
+
+std::optional<fs::path> Resources::Resolve(const std::string& path,
+                                           std::initializer_list<const char*> extensions) const {
+    if (root_.empty() || path.empty()) return std::nullopt;
+    // Resource paths are relative, forward-slashed, and stay below the root.
+    fs::path rel(path);
+    bool escapes = rel.is_absolute() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos;
+    for (const auto& part : rel)
+        if (part == "..") escapes = true;
+    if (escapes) {
+        Log::ErrorF("resource path \"{}\" leaves the content root; refused", path);
+        return std::nullopt;
+    }
+    for (const char* ext : extensions) {
+        fs::path candidate = root_ / (path + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        // A symbolic link may still point outside; compare canonical forms.
+        fs::path canon = fs::weakly_canonical(candidate, ec);
+        if (ec) continue;
+        auto rootStr = root_.string();
+        auto canonStr = canon.string();
+        if (canonStr.compare(0, rootStr.size(), rootStr) != 0) {
+            Log::ErrorF("resource path \"{}\" leaves the content root; refused", path);
+            return std::nullopt;
+        }
+        return canon;
+    }
+    return std::nullopt;
+}
+
+bool Resources::HasPrefab(const std::string& path) const {
+    if (cache_.count(path)) return true;
+    if (root_.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(root_ / (path + ".json"), ec);
+}
+
+std::shared_ptr<const Prefab> Resources::LoadPrefab(const std::string& path) {
+    auto it = cache_.find(path);
+    if (it != cache_.end()) return it->second;
+    auto file = Resolve(path, {".json"});
+    if (!file) return nullptr;
+    std::string text;
+    if (!ReadFile(*file, text)) {
+        Log::ErrorF("prefab {}: cannot read the file", file->string());
+        return nullptr;
+    }
+    auto pf = std::make_shared<Prefab>();
+    pf->path = path;
+    try {
+        pf->root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        Log::ErrorF("prefab {}: malformed JSON: {}", file->string(), e.what());
+        return nullptr;
+    }
+    if (!pf->root.is_object()) {
+        Log::ErrorF("prefab {}: the top level must be an object", file->string());
+        return nullptr;
+    }
+    cache_[path] = pf;
+    return pf;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) const {
+    auto file = Resolve(path, {"", ".txt", ".tsv", ".json"});
+    if (!file) return std::nullopt;
+    std::string text;
+    if (!ReadFile(*file, text)) {
+        Log::ErrorF("text asset {}: cannot read the file", file->string());
+        return std::nullopt;
+    }
+    return text;
+}
+
+SceneObject* Resources::Instantiate(const Prefab* prefab, Scene& scene, Transform* parent) {
+    if (!prefab) {
+        Log::Error("Instantiate: no prefab");
+        return nullptr;
+    }
+    return InstantiateNode(prefab->root, scene, parent, prefab->path);
+}
+
+SceneObject* Resources::InstantiateNode(const nlohmann::json& node, Scene& scene, Transform* parent,
+                                        const std::string& source) {
+    SceneObject* o = Build(node, scene, parent, source, 0);
+    if (!o) return nullptr;
+    // Built with every flag off so that no hook ran on a half-made tree. Set the authored flags
+    // below the root quietly (the root is still off), then switch the root: Awake and OnEnable
+    // then run over the finished tree in order.
+    std::vector<Transform*> stack(o->transform()->children().begin(), o->transform()->children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->activeSelf_ = t->gameObject()->pendingActive_;
+        for (Transform* ch : t->children()) stack.push_back(ch);
+    }
+    o->SetActive(o->pendingActive_);
+    return o;
+}
+
+void Resources::ApplyNodeFields(SceneObject* o, const nlohmann::json& node, const std::string& source) {
+    std::string s;
+    if (ReadField(node, "name", s)) o->SetName(s);
+    if (ReadField(node, "tag", s)) o->SetTag(s);
+    if (node.contains("layer")) {
+        const auto& l = node["layer"];
+        if (l.is_number_integer()) {
+            o->SetLayer(l.get<int>());
+        } else if (l.is_string()) {
+            int idx = LayerMask::NameToLayer(l.get<std::string>());
+            if (idx < 0) Log::ErrorF("{}: unknown layer \"{}\" on {}; using Default", source, l.get<std::string>(), o->name());
+            o->SetLayer(idx < 0 ? 0 : idx);
+        }
+    }
+    Vector3 v;
+    Transform* t = o->transform();
+    if (ReadField(node, "position", v)) t->SetLocalPosition(v);
+    if (ReadField(node, "rotation", v)) t->SetLocalRotation(Quaternion::Euler(v));
+    if (ReadField(node, "scale", v)) t->SetLocalScale(v);
+}
+
+void Resources::ApplyComponents(SceneObject* o, const nlohmann::json& node, const std::string& source) {
+    if (!node.contains("components")) return;
+    const auto& list = node["components"];
+    if (!list.is_array()) {
+        Log::ErrorF("{}: \"components\" of {} must be an array", source, o->name());
+        return;
+    }
+    for (const auto& cj : list) {
+        std::string type;
+        if (!cj.is_object() || !ReadField(cj, "type", type)) {
+            Log::ErrorF("{}: a component of {} has no \"type\"", source, o->name());
+            continue;
+        }
+        // An entry naming a type the object already has (from a nested prefab) overrides its fields.
+        Component* existing = nullptr;
+        for (auto& c : o->components())
+            if (!c->IsDestroyed() && c->TypeName() == type) existing = c.get();
+        if (existing) {
+            existing->Load(cj);
+            continue;
+        }
+        auto c = ComponentRegistry::Create(type);
+        if (!c) {
+            Log::ErrorF("{}: unknown component type \"{}\" on {}; skipped", source, type, o->name());
+            continue;
+        }
+        c->Load(cj);
+        o->AddComponent(std::move(c), type);
+    }
+}
+
+SceneObject* Resources::Build(const nlohmann::json& node, Scene& scene, Transform* parent,
+                              const std::string& source, int depth) {
+    if (!node.is_object()) {
+        Log::ErrorF("{}: a scene object must be a JSON object", source);
+        return nullptr;
+    }
+    if (depth > kMaxNesting) {
+        Log::ErrorF("{}: prefabs nested deeper than {} (a cycle?); stopped", source, kMaxNesting);
+        return nullptr;
+    }
+    SceneObject* o = nullptr;
+    std::string nested;
+    if (ReadField(node, "prefab", nested)) {
+        auto pf = LoadPrefab(nested);
+        if (!pf) {
+            Log::ErrorF("{}: nested prefab \"{}\" is missing", source, nested);
+            return nullptr;
+        }
+        o = Build(pf->root, scene, parent, pf->path, depth + 1);
+        if (!o) return nullptr;
+        ReadField(node, "active", o->pendingActive_);
+        ApplyNodeFields(o, node, source);
+        ApplyComponents(o, node, source);
+    } else {
+        std::string name = "GameObject";
+        ReadField(node, "name", name);
+        o = scene.CreateObject(name, parent);
+        o->activeSelf_ = false;
+        ApplyNodeFields(o, node, source);
+        bool active = true;
+        ReadField(node, "active", active);
+        o->pendingActive_ = active;
+        ApplyComponents(o, node, source);
+    }
+    if (node.contains("children")) {
+        const auto& kids = node["children"];
+        if (!kids.is_array()) {
+            Log::ErrorF("{}: \"children\" of {} must be an array", source, o->name());
+        } else {
+            for (const auto& k : kids) Build(k, scene, o->transform(), source, depth + 1);
+        }
+    }
+    return o;
+}
+
+}  // namespace fw
