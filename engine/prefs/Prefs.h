@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace fw {
 
 class Prefs {
@@ -26,6 +28,8 @@ public:
     virtual void DeleteAll() = 0;
     /// Flushes pending writes (writes are already durable; kept for callers that ask).
     virtual void Save() = 0;
+    /// Every key with its value (numbers or strings), for the harness's final state line.
+    virtual nlohmann::json ToJson() const { return nlohmann::json::object(); }
 };
 
 }  // namespace fw
