@@ -1,17 +1,54 @@
 #include "engine/log/Trace.h"
 
+#include <map>
+
 namespace fw {
 namespace {
+
 Trace::Sink& TheSink() {
     static Trace::Sink s;
     return s;
 }
+
+struct Provider {
+    int id;
+    Trace::StateProvider fn;
+};
+
+std::map<std::string, Provider>& Providers() {
+    static std::map<std::string, Provider> p;
+    return p;
+}
+
+int g_nextProvider = 1;
+
 }  // namespace
 
 void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
 bool Trace::Enabled() { return static_cast<bool>(TheSink()); }
 void Trace::Emit(const std::string& kind, const nlohmann::json& fields) {
     if (auto& s = TheSink()) s(kind, fields);
+}
+
+int Trace::AddStateProvider(const std::string& key, StateProvider provider) {
+    int id = g_nextProvider++;
+    Providers()[key] = {id, std::move(provider)};
+    return id;
+}
+
+void Trace::RemoveStateProvider(int id) {
+    for (auto it = Providers().begin(); it != Providers().end(); ++it)
+        if (it->second.id == id) {
+            Providers().erase(it);
+            return;
+        }
+}
+
+nlohmann::json Trace::CollectState() {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [k, p] : Providers())
+        if (p.fn) out[k] = p.fn();
+    return out;
 }
 
 }  // namespace fw

@@ -20,6 +20,14 @@ public:
     static bool Enabled();
     /// Sends one event of `kind` ("message", "window", "event", ...) with its fields.
     static void Emit(const std::string& kind, const nlohmann::json& fields);
+
+    using StateProvider = std::function<nlohmann::json()>;
+    /// Registers a part of the final state line under `key` (e.g. "windows", "level"), replacing
+    /// an earlier provider of that key. Returns an id for RemoveStateProvider.
+    static int AddStateProvider(const std::string& key, StateProvider provider);
+    static void RemoveStateProvider(int id);
+    /// Every provider's value under its key, in key order.
+    static nlohmann::json CollectState();
 };
 
 }  // namespace fw
