@@ -1,0 +1,28 @@
+#pragma once
+// The app's entry into the game: registers the game's component types with the engine, builds
+// the start-up scene and tears the game down at exit. The app knows the game only through this.
+
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace fw {
+class Engine;
+}
+
+class GameBoot {
+public:
+    struct Options {
+        std::string ads = "ready";  // ad provider behaviour: ready | never | instant
+        bool autoplay = false;      // a bot plays from content/solutions/
+    };
+    /// Registers every game component type (idempotent).
+    static void RegisterComponents();
+    /// Registers components and builds the start-up scene in `engine`.
+    static void Start(fw::Engine& engine, const Options& options);
+    /// Saves the store and releases the game's singletons (before the engine goes).
+    static void Stop(fw::Engine& engine);
+    /// Screen point (pixels from the bottom left) of the centre of the UI object at `path` below
+    /// the UI root; false when there is no such object.
+    static bool ScreenPointOfUI(const std::string& path, fw::Vector2& out);
+};
