@@ -139,6 +139,45 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+    // A file with a valid header can still have damaged pages; the store is small, so a full
+    // structural check at open is cheap and keeps damage from surfacing later as lost writes.
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    std::string check;
+    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        check = t ? reinterpret_cast<const char*>(t) : "";
+    } else if (rc == SQLITE_OK) {
+        rc = sqlite3_errcode(db_);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) return fail(rc, "check");
+    if (check != "ok") {
+        why = "integrity check: " + check;
+        return OpenResult::NotADatabase;
+    }
+
+    // Nothing is written to the file before it has passed these checks, so a file that is set
+    // aside keeps its bytes exactly as they were. A prefs table of another layout is not ours.
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+                            nullptr);
+    bool hasTable = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        hasTable = rc == SQLITE_ROW;
+        rc = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? SQLITE_OK : rc;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (hasTable) {
+        rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) {
+            OpenResult r = fail(rc, "layout");
+            return (rc & 0xff) == SQLITE_ERROR ? OpenResult::NotADatabase : r;
+        }
+    }
+
     // Durability. Each write runs as its own transaction, and SQLite has written the whole
     // transaction into the file (or its log) with write(2) before sqlite3_step returns. From then
     // on it lives in the kernel's page cache, which a kill -9 or a crash of this process does not
@@ -156,7 +195,6 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
     // If the file system refuses WAL (no shared memory), the rollback journal is used with FULL,
     // the level at which that mode is safe against power loss.
     std::string mode;
-    sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -178,24 +216,6 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "create table");
 
-    // A file with a valid header can still have damaged pages; the store is small, so a full
-    // structural check at open is cheap and keeps damage from surfacing later as lost writes.
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
-    std::string check;
-    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(st, 0);
-        check = t ? reinterpret_cast<const char*>(t) : "";
-    } else if (rc == SQLITE_OK) {
-        rc = sqlite3_errcode(db_);
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK) return fail(rc, "check");
-    if (check != "ok") {
-        why = "integrity check: " + check;
-        return OpenResult::NotADatabase;
-    }
-
-    // A readable database whose prefs table has another layout is not ours: prepare fails.
     struct Prepared {
         sqlite3_stmt** stmt;
         const char* sql;
