@@ -5,6 +5,8 @@
 
 namespace fw {
 
-void RegisterAnimComponents() { ComponentRegistry::Register<Animator>("Animator"); }
+void RegisterAnimComponents() {
+    ComponentRegistry::Register<Animator>("Animator");
+}
 
 }  // namespace fw

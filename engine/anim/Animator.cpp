@@ -85,7 +85,8 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     if (NoController("Play")) return;
     if (layer < -1 || layer >= layerCount()) {
-        Log::ErrorF("{}: Play(\"{}\"): no layer {} (the controller has {})", Who(), state, layer, layerCount());
+        Log::ErrorF("{}: Play(\"{}\"): no layer {} (the controller has {})", Who(), state, layer,
+                    layerCount());
         return;
     }
     int target = -1, index = -1;
@@ -288,7 +289,8 @@ void Animator::StepLayer(int layer, float seconds) {
         if (t.from < 0 && t.to == run.state && !t.canTransitionToSelf) return false;
         if (!ExitTimeOpen(t, state, before, now) || !ConditionsHold(t)) return false;
         for (const auto& c : t.conditions)
-            if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter] = 0;
+            if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger)
+                values_[c.parameter] = 0;
         Enter(layer, t.to, t.offset);
         return true;
     };

@@ -49,7 +49,7 @@ struct AnimatorStateInfo {
     float normalizedTime = 0;  // 0 at the clip's start, 1 at its end, > 1 after a loop or past the end
     float length = 0;          // clip length in seconds at speed 1
     bool loop = false;
-    float speed = 0;           // current playback multiplier (state x parameter x Animator speed)
+    float speed = 0;  // current playback multiplier (state x parameter x Animator speed)
     /// Seconds into the clip to pose: wrapped for a looping clip, held at the end otherwise.
     float clipTime() const;
     bool IsName(const std::string& stateName) const { return name == stateName; }

@@ -12,9 +12,12 @@ namespace fw {
 
 const char* ToString(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
-        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
     }
     return "?";
 }
@@ -78,13 +81,14 @@ private:
             out.type = AnimatorParameterType::Float;
             ReadField(p, "default", out.defaultValue);
         } else {
-            Log::ErrorF("animation controller {}: parameter \"{}\" has type \"{}\" (bool, trigger or float); skipped",
-                        source_, out.name, type);
+            Log::ErrorF(
+                "animation controller {}: parameter \"{}\" has type \"{}\" (bool, trigger or float); skipped",
+                source_, out.name, type);
             return;
         }
         if (index_.count(out.name)) {
-            Log::ErrorF("animation controller {}: parameter \"{}\" is declared twice; the second is skipped", source_,
-                        out.name);
+            Log::ErrorF("animation controller {}: parameter \"{}\" is declared twice; the second is skipped",
+                        source_, out.name);
             return;
         }
         index_[out.name] = static_cast<int>(params_.size());
@@ -96,13 +100,15 @@ private:
         layer.name = "Layer " + std::to_string(layers_.size());
         layer.defaultWeight = layers_.empty() ? 1.0f : 0.0f;
         if (!l.is_object()) {
-            Log::ErrorF("animation controller {}: a layer must be a JSON object; an empty layer is kept in its place",
-                        source_);
+            Log::ErrorF(
+                "animation controller {}: a layer must be a JSON object; an empty layer is kept in its place",
+                source_);
             layers_.push_back(layer);
             return;
         }
         ReadField(l, "name", layer.name);
-        if (ReadField(l, "weight", layer.defaultWeight)) layer.defaultWeight = Mathf::Clamp01(layer.defaultWeight);
+        if (ReadField(l, "weight", layer.defaultWeight))
+            layer.defaultWeight = Mathf::Clamp01(layer.defaultWeight);
         if (l.contains("states") && l["states"].is_array())
             for (const auto& s : l["states"]) ParseState(layer, s);
         if (layer.states.empty())
@@ -111,16 +117,18 @@ private:
         if (ReadField(l, "defaultState", def)) {
             layer.defaultState = layer.FindState(def);
             if (layer.defaultState < 0 && !layer.states.empty())
-                Log::ErrorF("animation controller {}: layer \"{}\" has no default state \"{}\"; its first state is used",
-                            source_, layer.name, def);
+                Log::ErrorF(
+                    "animation controller {}: layer \"{}\" has no default state \"{}\"; its first state is "
+                    "used",
+                    source_, layer.name, def);
         }
         if (layer.defaultState < 0 && !layer.states.empty()) layer.defaultState = 0;
         if (l.contains("transitions")) {
             if (l["transitions"].is_array())
                 for (const auto& t : l["transitions"]) ParseTransition(layer, t);
             else
-                Log::ErrorF("animation controller {}: \"transitions\" of layer \"{}\" must be an array", source_,
-                            layer.name);
+                Log::ErrorF("animation controller {}: \"transitions\" of layer \"{}\" must be an array",
+                            source_, layer.name);
         }
         layers_.push_back(std::move(layer));
     }
@@ -128,12 +136,14 @@ private:
     void ParseState(AnimatorLayer& layer, const nlohmann::json& s) {
         AnimatorState st;
         if (!s.is_object() || !ReadField(s, "name", st.name) || st.name.empty()) {
-            Log::ErrorF("animation controller {}: a state of layer \"{}\" has no name; skipped", source_, layer.name);
+            Log::ErrorF("animation controller {}: a state of layer \"{}\" has no name; skipped", source_,
+                        layer.name);
             return;
         }
         if (layer.FindState(st.name) >= 0) {
-            Log::ErrorF("animation controller {}: state \"{}\" appears twice in layer \"{}\"; the second is skipped",
-                        source_, st.name, layer.name);
+            Log::ErrorF(
+                "animation controller {}: state \"{}\" appears twice in layer \"{}\"; the second is skipped",
+                source_, st.name, layer.name);
             return;
         }
         st.clip = st.name;
@@ -143,8 +153,8 @@ private:
             if (length > 0)
                 st.length = length;
             else
-                Log::ErrorF("animation controller {}: state \"{}\" has length {} (must be > 0); 1 s is used", source_,
-                            st.name, length);
+                Log::ErrorF("animation controller {}: state \"{}\" has length {} (must be > 0); 1 s is used",
+                            source_, st.name, length);
         }
         ReadField(s, "loop", st.loop);
         ReadField(s, "speed", st.speed);
@@ -152,9 +162,10 @@ private:
         if (ReadField(s, "speedParameter", sp)) {
             int p = FindParam(sp);
             if (p < 0 || params_[p].type != AnimatorParameterType::Float)
-                Log::ErrorF("animation controller {}: state \"{}\" has speed parameter \"{}\", which is not a float "
-                            "parameter; its speed is not scaled",
-                            source_, st.name, sp);
+                Log::ErrorF(
+                    "animation controller {}: state \"{}\" has speed parameter \"{}\", which is not a float "
+                    "parameter; its speed is not scaled",
+                    source_, st.name, sp);
             else
                 st.speedParameter = p;
         }
@@ -165,8 +176,9 @@ private:
         AnimatorTransition tr;
         std::string from, to;
         if (!t.is_object() || !ReadField(t, "from", from) || !ReadField(t, "to", to)) {
-            Log::ErrorF("animation controller {}: a transition of layer \"{}\" lacks \"from\" or \"to\"; skipped",
-                        source_, layer.name);
+            Log::ErrorF(
+                "animation controller {}: a transition of layer \"{}\" lacks \"from\" or \"to\"; skipped",
+                source_, layer.name);
             return;
         }
         std::string what = fmt::format("transition {} -> {} of layer \"{}\"", from, to, layer.name);
@@ -189,7 +201,8 @@ private:
         ReadField(t, "canTransitionToSelf", tr.canTransitionToSelf);
         if (t.contains("conditions")) {
             if (!t["conditions"].is_array()) {
-                Log::ErrorF("animation controller {}: \"conditions\" of {} must be an array; skipped", source_, what);
+                Log::ErrorF("animation controller {}: \"conditions\" of {} must be an array; skipped",
+                            source_, what);
                 return;
             }
             for (const auto& c : t["conditions"]) {
@@ -200,7 +213,8 @@ private:
             }
         }
         if (tr.conditions.empty() && !tr.hasExitTime) {
-            Log::ErrorF("animation controller {}: {} has neither conditions nor an exit time; skipped", source_, what);
+            Log::ErrorF("animation controller {}: {} has neither conditions nor an exit time; skipped",
+                        source_, what);
             return;
         }
         int index = static_cast<int>(layer.transitions.size());
@@ -214,14 +228,14 @@ private:
     bool ParseCondition(const nlohmann::json& c, const std::string& what, AnimatorCondition& out) {
         std::string name, mode;
         if (!c.is_object() || !ReadField(c, "parameter", name)) {
-            Log::ErrorF("animation controller {}: a condition of {} names no parameter; transition skipped", source_,
-                        what);
+            Log::ErrorF("animation controller {}: a condition of {} names no parameter; transition skipped",
+                        source_, what);
             return false;
         }
         out.parameter = FindParam(name);
         if (out.parameter < 0) {
-            Log::ErrorF("animation controller {}: {} tests unknown parameter \"{}\"; transition skipped", source_, what,
-                        name);
+            Log::ErrorF("animation controller {}: {} tests unknown parameter \"{}\"; transition skipped",
+                        source_, what, name);
             return false;
         }
         AnimatorParameterType type = params_[out.parameter].type;
@@ -241,8 +255,9 @@ private:
             ok = isFloat;
         }
         if (!ok)
-            Log::ErrorF("animation controller {}: {} tests {} parameter \"{}\" with mode \"{}\"; transition skipped",
-                        source_, what, ToString(type), name, mode);
+            Log::ErrorF(
+                "animation controller {}: {} tests {} parameter \"{}\" with mode \"{}\"; transition skipped",
+                source_, what, ToString(type), name, mode);
         return ok;
     }
 

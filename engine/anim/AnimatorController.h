@@ -67,18 +67,18 @@ struct AnimatorTransition {
     int to = -1;    // state index in the layer
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 0;   // normalized time of the source state
-    float offset = 0;     // normalized time the target starts at
+    float exitTime = 0;                // normalized time of the source state
+    float offset = 0;                  // normalized time the target starts at
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
 struct AnimatorState {
     std::string name;
-    std::string clip;         // "" for a state without a clip
-    float length = 1;         // seconds at speed 1, > 0
+    std::string clip;  // "" for a state without a clip
+    float length = 1;  // seconds at speed 1, > 0
     bool loop = false;
-    float speed = 1;          // playback multiplier
-    int speedParameter = -1;  // float parameter index multiplying the speed, -1 for none
+    float speed = 1;               // playback multiplier
+    int speedParameter = -1;       // float parameter index multiplying the speed, -1 for none
     std::vector<int> transitions;  // indices into AnimatorLayer::transitions leaving this state
 };
 
@@ -88,7 +88,7 @@ struct AnimatorLayer {
     int defaultState = -1;    // -1 only for a layer without states (a content error)
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // every transition of the layer, in file order
-    std::vector<int> anyStateTransitions;          // indices of the "*" ones, in file order
+    std::vector<int> anyStateTransitions;         // indices of the "*" ones, in file order
 
     /// Index of the state named `name`; -1 when there is none.
     int FindState(const std::string& name) const;
@@ -98,7 +98,8 @@ class AnimatorController {
 public:
     /// Builds a controller from parsed JSON. `source` (the resource path) names it in error lines
     /// and becomes path(). Never null: malformed parts are logged and skipped.
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j, const std::string& source);
+    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j,
+                                                              const std::string& source);
     /// The controller at a resource path (".json" tried after the bare path), read once per
     /// engine through the current engine's resources. Null, with an error line, when the file is
     /// missing or not JSON.

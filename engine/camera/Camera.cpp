@@ -29,7 +29,8 @@ std::vector<Camera*> Camera::allCameras() {
     for (Transform* root : engine->scene().roots())
         for (Camera* c : root->gameObject()->GetComponentsInChildren<Camera>(false))
             if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return out;
 }
 
@@ -43,7 +44,8 @@ void Camera::SetOrthographicSize(float size) {
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0 && degrees < 180)) {
-        Log::ErrorF("Camera: field of view {} refused (must be in (0, 180) degrees); {} kept", degrees, fieldOfView_);
+        Log::ErrorF("Camera: field of view {} refused (must be in (0, 180) degrees); {} kept", degrees,
+                    fieldOfView_);
         return;
     }
     fieldOfView_ = degrees;
@@ -81,7 +83,8 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::cameraToWorldMatrix() const {
     const Transform* t = transform();
-    return Matrix4x4::Translate(t->position()) * Matrix4x4::Rotate(t->rotation()) * Matrix4x4::Scale({1, 1, -1});
+    return Matrix4x4::Translate(t->position()) * Matrix4x4::Rotate(t->rotation()) *
+           Matrix4x4::Scale({1, 1, -1});
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
@@ -141,7 +144,9 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return Ray(origin, t->rotation() * local);
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 void Camera::Load(const nlohmann::json& fields) {
     bool en = true;
@@ -164,7 +169,8 @@ void Camera::Load(const nlohmann::json& fields) {
         else if (flags == "Nothing")
             clearFlags_ = CameraClearFlags::Nothing;
         else
-            Log::ErrorF("Camera: clearFlags \"{}\" is not SolidColor, Depth or Nothing; SolidColor is used", flags);
+            Log::ErrorF("Camera: clearFlags \"{}\" is not SolidColor, Depth or Nothing; SolidColor is used",
+                        flags);
     }
     ReadField(fields, "depth", depth_);
     ReadField(fields, "cullingMask", cullingMask_);

@@ -5,6 +5,8 @@
 
 namespace fw {
 
-void RegisterCameraComponents() { ComponentRegistry::Register<Camera>("Camera"); }
+void RegisterCameraComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+}
 
 }  // namespace fw

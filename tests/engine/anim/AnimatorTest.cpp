@@ -109,7 +109,8 @@ TEST_F(AnimatorTest, SpeedParameterScalesTheStatesPlayback) {
         animator->SetBool("Walk", true);
         Run(0.5f);
         EXPECT_EQ(Clip(), "Walk");
-        EXPECT_NEAR(animator->GetCurrentNormalizedTime(0), c.expectedAfterHalfSecond, 1e-4f) << "Speed " << c.speed;
+        EXPECT_NEAR(animator->GetCurrentNormalizedTime(0), c.expectedAfterHalfSecond, 1e-4f)
+            << "Speed " << c.speed;
         EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).speed, c.speed, 1e-6f);
     }
     // Idle has no speed parameter: it runs at its own rate whatever "Speed" says.

@@ -28,7 +28,9 @@ struct View {
     Vector2 screen;
 };
 
-void PrintTo(const View& v, std::ostream* os) { *os << v.name; }
+void PrintTo(const View& v, std::ostream* os) {
+    *os << v.name;
+}
 
 // The game's diagonal orthographic view, a tilted perspective view, and a landscape window.
 const View kViews[] = {
@@ -73,7 +75,8 @@ TEST_P(CameraTest, ConversionsRoundTrip) {
         ExpectNear(ray.GetPoint(along), world, 2e-3f, "ray through the pixel");
     }
     for (Vector3 screen : {Vector3{0, 0, 5}, Vector3{size.x, size.y, 12}, Vector3{100, 900, 30}})
-        ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 2e-2f, "screen -> world -> screen");
+        ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 2e-2f,
+                   "screen -> world -> screen");
 }
 
 TEST_P(CameraTest, ScreenCentreLiesOnTheForwardAxis) {
