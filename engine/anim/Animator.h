@@ -132,8 +132,11 @@ public:
     /// with the frame time); negative values do nothing.
     void Step(float seconds);
 
+    /// Reads the prefab fields listed at the top; bad values: error line, default kept.
     void Load(const nlohmann::json& fields) override;
+    /// Step() by the frame's game time (or real time with UnscaledTime).
     void Update() override;
+    /// Rebind() unless keepAnimatorStateOnDisable.
     void OnDisable() override;
 
 private:

@@ -14,6 +14,7 @@ class AnimatorController;
 
 class AnimatorControllerCache : public EngineService {
 public:
+    /// Made by Engine::Service on first use.
     explicit AnimatorControllerCache(Engine& engine) : engine_(engine) {}
 
     /// The controller at resource path `path` (tries the bare path, then ".json"). Null, with an

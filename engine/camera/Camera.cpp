@@ -34,6 +34,15 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
+void Camera::SetOrthographic(bool o) {
+    orthographic_ = o;
+    if (!o && !(near_ > 0)) {
+        Log::ErrorF("Camera: a perspective camera needs a near plane > 0, not {}; 0.3 is used", near_);
+        near_ = 0.3f;
+        if (!(far_ > near_)) far_ = 1000;
+    }
+}
+
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) {
         Log::ErrorF("Camera: orthographic size {} refused (must be > 0); {} kept", size, orthographicSize_);
@@ -151,7 +160,8 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 void Camera::Load(const nlohmann::json& fields) {
     bool en = true;
     if (ReadField(fields, "enabled", en)) SetEnabled(en);
-    ReadField(fields, "orthographic", orthographic_);
+    bool ortho = orthographic_;
+    if (ReadField(fields, "orthographic", ortho)) orthographic_ = ortho;
     float v = 0;
     if (ReadField(fields, "orthographicSize", v)) SetOrthographicSize(v);
     if (ReadField(fields, "fieldOfView", v)) SetFieldOfView(v);

@@ -36,9 +36,10 @@ public:
     /// Every enabled camera on an active object, ordered by depth (lowest first, then scene order).
     static std::vector<Camera*> allCameras();
 
-    /// True for an orthographic projection.
+    /// True for an orthographic projection. Turning perspective with a near plane <= 0 moves the
+    /// near plane to 0.3 (error line).
     bool orthographic() const { return orthographic_; }
-    void SetOrthographic(bool o) { orthographic_ = o; }
+    void SetOrthographic(bool o);
     /// Half the view's height in world units (orthographic); values <= 0 are refused (error line).
     float orthographicSize() const { return orthographicSize_; }
     void SetOrthographicSize(float size);
@@ -94,6 +95,7 @@ public:
     /// The ray through a viewport point (z ignored), as ScreenPointToRay.
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
+    /// Reads the prefab fields listed at the top; bad values: error line, default kept.
     void Load(const nlohmann::json& fields) override;
 
 private:

@@ -36,6 +36,7 @@ struct Matrix4x4 {
     /// [-far, -near]. Identity when the box is degenerate.
     static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
+    /// The product: applies `o` first, then this matrix.
     Matrix4x4 operator*(const Matrix4x4& o) const;
     /// M * (v, 1) followed by the division by w (w near 0 leaves x, y, z undivided).
     Vector3 MultiplyPoint(const Vector3& v) const;
@@ -45,10 +46,13 @@ struct Matrix4x4 {
     Vector3 MultiplyVector(const Vector3& v) const;
     /// M * v for a full 4-vector.
     Vector4 operator*(const Vector4& v) const;
+    /// Rows and columns swapped.
     Matrix4x4 transpose() const;
     /// The inverse; the zero matrix when the matrix is singular (|det| below 1e-12).
     Matrix4x4 inverse() const;
+    /// The determinant (computed in doubles).
     float determinant() const;
+    /// Exact element-wise equality.
     bool operator==(const Matrix4x4& o) const;
 };
 

@@ -128,9 +128,13 @@ public:
     /// A particle's position in world units.
     Vector3 WorldPosition(const Particle& p) const;
 
+    /// Reads the prefab fields listed at the top; bad values: error line, default kept.
     void Load(const nlohmann::json& fields) override;
+    /// Starts playing when playOnAwake.
     void OnEnable() override;
+    /// Stops and clears.
     void OnDisable() override;
+    /// Simulate() by the frame's game time.
     void Update() override;
 
 private:

@@ -166,6 +166,8 @@ TEST(CameraMain, MainPrefersAnEnabledTaggedCameraOnAnActiveObject) {
     tagged->SetActive(true);
     EXPECT_EQ(Camera::main(), main);
 
+    main->SetOrthographic(false);
+    EXPECT_FLOAT_EQ(main->nearClipPlane(), 0.3f) << "perspective cannot see behind itself";
     main->SetOrthographicSize(0);
     main->SetFieldOfView(180);
     EXPECT_FLOAT_EQ(main->orthographicSize(), 10) << "a bad size is refused";
