@@ -32,11 +32,16 @@ float EvaluateEase(Ease ease, float t, int flashes) {
 
 const char* ToString(Ease ease) {
     switch (ease) {
-        case Ease::Linear: return "Linear";
-        case Ease::InSine: return "InSine";
-        case Ease::OutSine: return "OutSine";
-        case Ease::Flash: return "Flash";
-        case Ease::OutQuad: return "OutQuad";
+        case Ease::Linear:
+            return "Linear";
+        case Ease::InSine:
+            return "InSine";
+        case Ease::OutSine:
+            return "OutSine";
+        case Ease::Flash:
+            return "Flash";
+        case Ease::OutQuad:
+            return "OutQuad";
     }
     return "?";
 }

@@ -8,187 +8,200 @@
 
 namespace fw {
 
-// Every call resolves the manager from the id: a handle whose manager is gone finds nothing.
-#define FW_FIND_TWEEN(id)                                  \
-    TweenManager* m_ = TweenManager::FromId(id);           \
-    TweenManager::State::Tween* t_ = m_ ? m_->s_->Find(id) : nullptr
+// Every call resolves the manager from the id first: a handle whose manager is gone, or whose
+// tween has ended, finds nothing and does nothing.
+
+namespace {
+using State = TweenManager::State;
+
+bool ValidSeconds(float& seconds, const char* what) {
+    if (std::isfinite(seconds) && seconds >= 0) return true;
+    Log::ErrorF("{}: {} is not a number of seconds; 0 used", what, seconds);
+    seconds = 0;
+    return false;
+}
+}  // namespace
 
 bool TweenHandle::IsActive() const {
-    FW_FIND_TWEEN(id_);
-    return t_ != nullptr;
+    State* state = TweenManager::StateOf(id_);
+    return state && state->Find(id_);
 }
 
 bool TweenHandle::IsPlaying() const {
-    FW_FIND_TWEEN(id_);
-    return t_ && m_->s_->IsPlaying(id_.slot);
+    State* state = TweenManager::StateOf(id_);
+    return state && state->Find(id_) && state->IsPlaying(id_.slot);
 }
 
 void TweenHandle::Kill(bool complete) const {
-    FW_FIND_TWEEN(id_);
-    if (!t_ || t_->parent != TweenManager::State::kNone) return;
-    TweenManager::State::Busy busy(*m_->s_);
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    if (!tween || tween->parent != State::kNone) return;
+    State::Busy busy(*state);
     if (complete)
-        m_->s_->Complete(id_.slot);
+        state->Complete(id_.slot);
     else
-        m_->s_->EndTween(id_.slot);
+        state->EndTween(id_.slot);
 }
 
 void TweenHandle::Rewind() const {
-    FW_FIND_TWEEN(id_);
-    if (!t_ || t_->parent != TweenManager::State::kNone) return;
-    TweenManager::State::Busy busy(*m_->s_);
-    m_->s_->Rewind(id_.slot);
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    if (!tween || tween->parent != State::kNone) return;
+    State::Busy busy(*state);
+    state->Rewind(id_.slot);
 }
 
 void TweenHandle::Pause() const {
-    FW_FIND_TWEEN(id_);
-    if (t_ && t_->parent == TweenManager::State::kNone) t_->paused = true;
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    if (tween && tween->parent == State::kNone) tween->paused = true;
 }
 
 void TweenHandle::Play() const {
-    FW_FIND_TWEEN(id_);
-    if (t_ && t_->parent == TweenManager::State::kNone) t_->paused = false;
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    if (tween && tween->parent == State::kNone) tween->paused = false;
 }
 
 double TweenHandle::Elapsed() const {
-    FW_FIND_TWEEN(id_);
-    return t_ ? t_->elapsed : 0.0;
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    return tween ? tween->elapsed : 0.0;
 }
 
 double TweenHandle::Duration() const {
-    FW_FIND_TWEEN(id_);
-    return t_ ? t_->duration : 0.0;
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    return tween ? tween->duration : 0.0;
 }
 
 TweenHandle TweenHandle::SetEase(Ease ease, int flashes) const {
-    FW_FIND_TWEEN(id_);
-    if (t_) {
-        t_->ease = ease;
-        t_->flashes = flashes < 1 ? 1 : flashes;
+    State* state = TweenManager::StateOf(id_);
+    if (State::Tween* tween = state ? state->Find(id_) : nullptr) {
+        tween->ease = ease;
+        tween->flashes = flashes < 1 ? 1 : flashes;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetUnscaledTime(bool unscaled) const {
-    FW_FIND_TWEEN(id_);
-    if (t_) t_->unscaled = unscaled;
+    State* state = TweenManager::StateOf(id_);
+    if (State::Tween* tween = state ? state->Find(id_) : nullptr) tween->unscaled = unscaled;
     return *this;
 }
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    FW_FIND_TWEEN(id_);
-    if (!t_) return *this;
-    if (!(std::isfinite(seconds) && seconds >= 0)) {
-        Log::ErrorF("SetDelay: {} is not a number of seconds; 0 used", seconds);
-        seconds = 0;
+    State* state = TweenManager::StateOf(id_);
+    if (State::Tween* tween = state ? state->Find(id_) : nullptr) {
+        ValidSeconds(seconds, "SetDelay");
+        tween->delay = seconds;
     }
-    t_->delay = seconds;
     return *this;
 }
 
 TweenHandle TweenHandle::SetLink(const Handle<SceneObject>& object) const {
-    FW_FIND_TWEEN(id_);
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
     // An empty handle links to nothing; a handle whose object is already destroyed links to a
     // dead object, and the tween stops at its first update.
-    if (t_ && object != Handle<SceneObject>()) {
-        t_->linkedObject = true;
-        t_->linkObject = object;
+    if (tween && object != Handle<SceneObject>()) {
+        tween->linkedObject = true;
+        tween->linkObject = object;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::SetLink(const Handle<Component>& component) const {
-    FW_FIND_TWEEN(id_);
-    if (t_ && component != Handle<Component>()) {
-        t_->linkedComponent = true;
-        t_->linkComponent = component;
+    State* state = TweenManager::StateOf(id_);
+    State::Tween* tween = state ? state->Find(id_) : nullptr;
+    if (tween && component != Handle<Component>()) {
+        tween->linkedComponent = true;
+        tween->linkComponent = component;
     }
     return *this;
 }
 
 TweenHandle TweenHandle::OnUpdate(std::function<void()> callback) const {
-    FW_FIND_TWEEN(id_);
-    if (t_) t_->onUpdate = callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
+    State* state = TweenManager::StateOf(id_);
+    if (State::Tween* tween = state ? state->Find(id_) : nullptr)
+        tween->onUpdate =
+            callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
     return *this;
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    FW_FIND_TWEEN(id_);
-    if (t_) t_->onComplete = callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
+    State* state = TweenManager::StateOf(id_);
+    if (State::Tween* tween = state ? state->Find(id_) : nullptr)
+        tween->onComplete =
+            callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
     return *this;
 }
 
 // ---- Sequences ----------------------------------------------------------------------------------
 
 SequenceHandle SequenceHandle::Append(const TweenHandle& tween) const {
-    if (TweenManager* m = TweenManager::FromId(id_)) {
+    if (State* state = TweenManager::StateOf(id_)) {
         if (tween.id().manager != id_.manager && tween.id().manager != 0)
             Log::Warning("Sequence: the tween belongs to another manager; step ignored");
         else
-            m->s_->AddStep(id_, tween, false);
+            state->AddStep(id_, tween, false);
     }
     return *this;
 }
 
 SequenceHandle SequenceHandle::Join(const TweenHandle& tween) const {
-    if (TweenManager* m = TweenManager::FromId(id_)) {
+    if (State* state = TweenManager::StateOf(id_)) {
         if (tween.id().manager != id_.manager && tween.id().manager != 0)
             Log::Warning("Sequence: the tween belongs to another manager; step ignored");
         else
-            m->s_->AddStep(id_, tween, true);
+            state->AddStep(id_, tween, true);
     }
     return *this;
 }
 
 SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
-    if (TweenManager* m = TweenManager::FromId(id_)) {
-        if (!(std::isfinite(seconds) && seconds >= 0)) {
-            Log::ErrorF("AppendInterval: {} is not a number of seconds; 0 used", seconds);
-            seconds = 0;
-        }
-        m->s_->AddStepCall(id_, seconds, nullptr);
+    if (State* state = TweenManager::StateOf(id_)) {
+        ValidSeconds(seconds, "AppendInterval");
+        state->AddStepCall(id_, seconds, nullptr);
     }
     return *this;
 }
 
 SequenceHandle SequenceHandle::AppendCallback(std::function<void()> callback) const {
-    if (TweenManager* m = TweenManager::FromId(id_)) {
-        if (callback)
-            m->s_->AddStepCall(id_, 0, std::make_shared<const std::function<void()>>(std::move(callback)));
-    }
+    State* state = TweenManager::StateOf(id_);
+    if (state && callback)
+        state->AddStepCall(id_, 0, std::make_shared<const std::function<void()>>(std::move(callback)));
     return *this;
 }
 
 // ---- Timers and routines ------------------------------------------------------------------------
 
 bool TimerHandle::IsActive() const {
-    TweenManager* m = TweenManager::FromId(id_);
-    if (!m || id_.slot >= m->s_->timers.size()) return false;
-    const auto& t = m->s_->timers[id_.slot];
+    State* state = TweenManager::StateOf(id_);
+    if (!state || id_.slot >= state->timers.size()) return false;
+    const State::Timer& t = state->timers[id_.slot];
     return t.alive && t.generation == id_.generation;
 }
 
 void TimerHandle::Kill() const {
     if (!IsActive()) return;
-    TweenManager* m = TweenManager::FromId(id_);
-    TweenManager::State::Busy busy(*m->s_);
-    m->s_->EndTimer(id_.slot);
+    State* state = TweenManager::StateOf(id_);
+    State::Busy busy(*state);
+    state->EndTimer(id_.slot);
 }
 
 bool RoutineHandle::IsRunning() const {
-    TweenManager* m = TweenManager::FromId(id_);
-    if (!m || id_.slot >= m->s_->routines.size()) return false;
-    const auto& r = m->s_->routines[id_.slot];
+    State* state = TweenManager::StateOf(id_);
+    if (!state || id_.slot >= state->routines.size()) return false;
+    const State::Routine& r = state->routines[id_.slot];
     return r.alive && r.generation == id_.generation;
 }
 
 void RoutineHandle::Stop() const {
     if (!IsRunning()) return;
-    TweenManager* m = TweenManager::FromId(id_);
-    TweenManager::State::Busy busy(*m->s_);
-    m->s_->EndRoutine(id_.slot);
+    State* state = TweenManager::StateOf(id_);
+    State::Busy busy(*state);
+    state->EndRoutine(id_.slot);
 }
-
-#undef FW_FIND_TWEEN
 
 }  // namespace fw

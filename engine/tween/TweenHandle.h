@@ -31,7 +31,7 @@ struct TweenId {
 ///   TweenHandle h = tweens.MoveLocal(tr, {0, 1, 0}, 0.5f).SetEase(Ease::Linear).OnComplete(f);
 /// Every setter returns the handle itself so that calls chain; on a stale handle they do nothing.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     /// True while the tween exists: waiting for its delay, running or paused. False once it
@@ -82,7 +82,7 @@ public:
     bool operator==(const TweenHandle& o) const { return id_ == o.id_; }
     bool operator!=(const TweenHandle& o) const { return id_ != o.id_; }
 
-protected:
+  protected:
     friend class TweenManager;
     explicit TweenHandle(TweenId id) : id_(id) {}
     TweenId id_;
@@ -94,7 +94,7 @@ protected:
 /// A tween put into a sequence stops running on its own; its start value is read when its step
 /// begins. If any step's target is destroyed, the whole sequence stops quietly.
 class SequenceHandle : public TweenHandle {
-public:
+  public:
     SequenceHandle() = default;
 
     /// Adds `tween` after everything added so far. Refused with a warning line when the tween is
@@ -107,14 +107,14 @@ public:
     /// Adds a call of `callback` after everything added so far (called once when reached).
     SequenceHandle AppendCallback(std::function<void()> callback) const;
 
-private:
+  private:
     friend class TweenManager;
     explicit SequenceHandle(TweenId id) : TweenHandle(id) {}
 };
 
 /// A one-shot timer (TweenManager::DelayedCall).
 class TimerHandle {
-public:
+  public:
     TimerHandle() = default;
     /// True until the timer has fired or was killed.
     bool IsActive() const;
@@ -124,7 +124,7 @@ public:
     bool operator==(const TimerHandle& o) const { return id_ == o.id_; }
     bool operator!=(const TimerHandle& o) const { return id_ != o.id_; }
 
-private:
+  private:
     friend class TweenManager;
     explicit TimerHandle(TweenId id) : id_(id) {}
     TweenId id_;
@@ -132,7 +132,7 @@ private:
 
 /// A timed routine (TweenManager::StartRoutine).
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     /// True until the routine has finished or was stopped.
     bool IsRunning() const;
@@ -144,7 +144,7 @@ public:
     bool operator==(const RoutineHandle& o) const { return id_ == o.id_; }
     bool operator!=(const RoutineHandle& o) const { return id_ != o.id_; }
 
-private:
+  private:
     friend class TweenManager;
     explicit RoutineHandle(TweenId id) : id_(id) {}
     TweenId id_;

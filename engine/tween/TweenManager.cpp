@@ -28,7 +28,9 @@ double CheckSeconds(float seconds, const char* what) {
     return 0;
 }
 
-uint32_t NextGeneration(uint32_t g) { return g == 0xffffffffu ? 1 : g + 1; }
+uint32_t NextGeneration(uint32_t g) {
+    return g == 0xffffffffu ? 1 : g + 1;
+}
 
 }  // namespace
 
@@ -52,7 +54,9 @@ TweenManager::~TweenManager() {
     engine_.RemoveHook(tweensHook_);
 }
 
-TweenManager& TweenManager::Current() { return Engine::Current().Service<TweenManager>(); }
+TweenManager& TweenManager::Current() {
+    return Engine::Current().Service<TweenManager>();
+}
 
 TweenManager* TweenManager::FromId(const TweenId& id) {
     if (id.manager == 0) return nullptr;
@@ -61,35 +65,37 @@ TweenManager* TweenManager::FromId(const TweenId& id) {
     return nullptr;
 }
 
-TweenHandle TweenManager::Start(std::unique_ptr<detail::TweenTarget> target, float seconds, const char* what) {
+TweenManager::State* TweenManager::StateOf(const TweenId& id) {
+    TweenManager* m = FromId(id);
+    return m ? m->s_.get() : nullptr;
+}
+
+TweenHandle TweenManager::Start(std::unique_ptr<detail::TweenTarget> target, float seconds,
+                                const char* what) {
     double duration = CheckSeconds(seconds, what);
     return TweenHandle(s_->NewTween(std::move(target), duration));
 }
 
-TweenHandle TweenManager::StartTransform(Transform* transform, int channel, const Vector3& target, int axis,
-                                         float seconds, const char* what) {
+TweenHandle TweenManager::StartTransform(Transform* transform, detail::TransformChannel channel,
+                                         const Vector3& target, int axis, float seconds, const char* what) {
     if (!transform) {
         Log::ErrorF("{}: no transform; nothing tweened", what);
         return {};
     }
-    return Start(detail::MakeTransformTarget(transform->gameObject(), static_cast<detail::TransformChannel>(channel),
-                                             target, axis),
-                 seconds, what);
+    return Start(detail::MakeTransformTarget(transform->gameObject(), channel, target, axis), seconds, what);
 }
 
 TweenHandle TweenManager::Move(Transform* transform, const Vector3& worldTarget, float seconds) {
-    return StartTransform(transform, static_cast<int>(detail::TransformChannel::Position), worldTarget, -1, seconds,
-                          "Move");
+    return StartTransform(transform, detail::TransformChannel::Position, worldTarget, -1, seconds, "Move");
 }
 
 TweenHandle TweenManager::MoveLocal(Transform* transform, const Vector3& localTarget, float seconds) {
-    return StartTransform(transform, static_cast<int>(detail::TransformChannel::LocalPosition), localTarget, -1,
-                          seconds, "MoveLocal");
+    return StartTransform(transform, detail::TransformChannel::LocalPosition, localTarget, -1, seconds,
+                          "MoveLocal");
 }
 
 TweenHandle TweenManager::Scale(Transform* transform, const Vector3& target, float seconds) {
-    return StartTransform(transform, static_cast<int>(detail::TransformChannel::LocalScale), target, -1, seconds,
-                          "Scale");
+    return StartTransform(transform, detail::TransformChannel::LocalScale, target, -1, seconds, "Scale");
 }
 
 TweenHandle TweenManager::Scale(Transform* transform, float uniform, float seconds) {
@@ -101,26 +107,27 @@ TweenHandle TweenManager::ScaleAxis(Transform* transform, int axis, float target
         Log::ErrorF("ScaleAxis: axis {} is not 0, 1 or 2; nothing tweened", axis);
         return {};
     }
-    return StartTransform(transform, static_cast<int>(detail::TransformChannel::LocalScale),
-                          Vector3{target, target, target}, axis, seconds, "ScaleAxis");
+    return StartTransform(transform, detail::TransformChannel::LocalScale, Vector3{target, target, target},
+                          axis, seconds, "ScaleAxis");
 }
 
-TweenHandle TweenManager::ShakePosition(Transform* transform, float seconds, const Vector3& strength, int vibrato,
-                                        float randomness, bool fadeOut) {
+TweenHandle TweenManager::ShakePosition(Transform* transform, float seconds, const Vector3& strength,
+                                        int vibrato, float randomness, bool fadeOut) {
     if (!transform) {
         Log::Error("ShakePosition: no transform; nothing tweened");
         return {};
     }
     float checked = static_cast<float>(CheckSeconds(seconds, "ShakePosition"));
-    return Start(detail::MakeShakeTarget(transform->gameObject(), checked, strength, vibrato, randomness, fadeOut,
-                                         engine_.random()),
+    return Start(detail::MakeShakeTarget(transform->gameObject(), checked, strength, vibrato, randomness,
+                                         fadeOut, engine_.random()),
                  checked, "ShakePosition")
         .SetEase(Ease::Linear);
 }
 
 TweenHandle TweenManager::ShakePosition(Transform* transform, float seconds, float strength, int vibrato,
                                         float randomness, bool fadeOut) {
-    return ShakePosition(transform, seconds, Vector3{strength, strength, strength}, vibrato, randomness, fadeOut);
+    return ShakePosition(transform, seconds, Vector3{strength, strength, strength}, vibrato, randomness,
+                         fadeOut);
 }
 
 TweenHandle TweenManager::To(std::function<float()> get, std::function<void(float)> set, float target,
@@ -132,8 +139,8 @@ TweenHandle TweenManager::To(std::function<float()> get, std::function<void(floa
     return Start(detail::MakeValueTarget(std::move(get), std::move(set), 0.0f, target), seconds, "To");
 }
 
-TweenHandle TweenManager::To(std::function<Vector2()> get, std::function<void(Vector2)> set, const Vector2& target,
-                             float seconds) {
+TweenHandle TweenManager::To(std::function<Vector2()> get, std::function<void(Vector2)> set,
+                             const Vector2& target, float seconds) {
     if (!get) {
         Log::Error("To: no getter; nothing tweened");
         return {};
@@ -141,8 +148,8 @@ TweenHandle TweenManager::To(std::function<Vector2()> get, std::function<void(Ve
     return Start(detail::MakeValueTarget(std::move(get), std::move(set), target), seconds, "To");
 }
 
-TweenHandle TweenManager::To(std::function<Vector3()> get, std::function<void(Vector3)> set, const Vector3& target,
-                             float seconds) {
+TweenHandle TweenManager::To(std::function<Vector3()> get, std::function<void(Vector3)> set,
+                             const Vector3& target, float seconds) {
     if (!get) {
         Log::Error("To: no getter; nothing tweened");
         return {};
@@ -150,8 +157,8 @@ TweenHandle TweenManager::To(std::function<Vector3()> get, std::function<void(Ve
     return Start(detail::MakeValueTarget(std::move(get), std::move(set), target), seconds, "To");
 }
 
-TweenHandle TweenManager::To(std::function<Vector4()> get, std::function<void(Vector4)> set, const Vector4& target,
-                             float seconds) {
+TweenHandle TweenManager::To(std::function<Vector4()> get, std::function<void(Vector4)> set,
+                             const Vector4& target, float seconds) {
     if (!get) {
         Log::Error("To: no getter; nothing tweened");
         return {};
@@ -200,9 +207,12 @@ void TweenManager::UpdateTweens() {
         }
         s.Drive(e.slot, t.elapsed + (t.unscaled ? unscaled : scaled));
     }
-    State::Compact(s.tweenOrder, [&s](const State::Entry& e) {
-        return s.IsAlive(e.slot, e.generation) && s.tweens[e.slot].parent == State::kNone;
-    });
+    if (s.tweenOrderDirty) {
+        s.tweenOrderDirty = false;
+        State::Compact(s.tweenOrder, [&s](const State::Entry& e) {
+            return s.IsAlive(e.slot, e.generation) && s.tweens[e.slot].parent == State::kNone;
+        });
+    }
 }
 
 // ---- State: tweens ------------------------------------------------------------------------------
@@ -243,6 +253,7 @@ void TweenManager::State::EndTween(uint32_t slot) {
     t.alive = false;
     t.generation = NextGeneration(t.generation);
     releaseTweens.push_back(slot);
+    tweenOrderDirty = true;
     for (const Step& step : t.steps)
         if (step.tween != kNone && IsAlive(step.tween, step.generation)) EndTween(step.tween);
 }
@@ -252,7 +263,8 @@ TweenManager::State::Result TweenManager::State::Drive(uint32_t slot, double tim
     const uint32_t generation = t.generation;
     if (t.finished) return Result::Done;
     t.elapsed = time;
-    if (!LinkAlive(t) || (t.target && !t.target->Alive())) {
+    // The target checks its own object in Begin/Apply; only the link needs a look here.
+    if (!LinkAlive(t)) {
         EndTween(slot);
         return Result::Gone;
     }
@@ -389,6 +401,7 @@ void TweenManager::State::AddStep(const TweenId& sequence, const TweenHandle& tw
     }
     const double at = join ? seq->lastStepAt : seq->duration;
     child->parent = sequence.slot;
+    tweenOrderDirty = true;
     child->parentGeneration = sequence.generation;
     child->paused = false;
     seq->steps.push_back({at, tween.id().slot, tween.id().generation, nullptr, false});

@@ -40,10 +40,11 @@ namespace fw {
 class Transform;
 namespace detail {
 class TweenTarget;
-}
+enum class TransformChannel : int;
+}  // namespace detail
 
 class TweenManager : public EngineService {
-public:
+  public:
     explicit TweenManager(Engine& engine);
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -133,31 +134,35 @@ public:
     /// Routines that are running.
     int runningRoutineCount() const;
 
-private:
+    /// The manager's tables; opaque outside the module (defined in TweenManager_local.h).
+    struct State;
+
+  private:
     friend class TweenHandle;
     friend class SequenceHandle;
     friend class TimerHandle;
     friend class RoutineHandle;
-    struct State;
 
     /// The live manager with this serial; null when it is gone.
     static TweenManager* FromId(const TweenId& id);
+    /// The tables of the live manager of `id`; null when it is gone.
+    static State* StateOf(const TweenId& id);
 
-    /// Lists a new tween of `target` (validated duration); empty handle for a null target.
+    /// Lists a new tween of `target` (non-null) after checking its duration.
     TweenHandle Start(std::unique_ptr<detail::TweenTarget> target, float seconds, const char* what);
-    TweenHandle StartTransform(Transform* transform, int channel, const Vector3& target, int axis, float seconds,
-                               const char* what);
-    RoutineHandle StartRoutineImpl(std::function<float()> step, bool unscaled, const Handle<SceneObject>* object,
-                                   const Handle<Component>* component);
+    TweenHandle StartTransform(Transform* transform, detail::TransformChannel channel, const Vector3& target,
+                               int axis, float seconds, const char* what);
+    RoutineHandle StartRoutineImpl(std::function<float()> step, bool unscaled,
+                                   const Handle<SceneObject>* object, const Handle<Component>* component);
     void UpdateTimers();
     void UpdateRoutines();
     void UpdateTweens();
 
     Engine& engine_;
-    uint32_t serial_;             // tells this manager's handles from those of earlier managers
+    uint32_t serial_;  // tells this manager's handles from those of earlier managers
     int timersHook_ = 0;
     int tweensHook_ = 0;
-    std::unique_ptr<State> s_;    // tables of tweens, timers and routines
+    std::unique_ptr<State> s_;  // tables of tweens, timers and routines
 };
 
 }  // namespace fw

@@ -9,7 +9,9 @@
 
 namespace fw {
 namespace {
-uint32_t NextGeneration(uint32_t g) { return g == 0xffffffffu ? 1 : g + 1; }
+uint32_t NextGeneration(uint32_t g) {
+    return g == 0xffffffffu ? 1 : g + 1;
+}
 }  // namespace
 
 TimerHandle TweenManager::DelayedCall(float seconds, std::function<void()> callback, bool unscaled) {
@@ -18,7 +20,8 @@ TimerHandle TweenManager::DelayedCall(float seconds, std::function<void()> callb
         Log::ErrorF("DelayedCall: {} is not a number of seconds; 0 used", seconds);
         delay = 0;
     }
-    State::Callback c = callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
+    State::Callback c =
+        callback ? std::make_shared<const std::function<void()>>(std::move(callback)) : nullptr;
     return TimerHandle(s_->NewTimer(delay, std::move(c), unscaled));
 }
 
@@ -26,7 +29,8 @@ RoutineHandle TweenManager::StartRoutine(std::function<float()> step, bool unsca
     return StartRoutineImpl(std::move(step), unscaled, nullptr, nullptr);
 }
 
-RoutineHandle TweenManager::StartRoutine(std::function<float()> step, const Handle<Component>& owner, bool unscaled) {
+RoutineHandle TweenManager::StartRoutine(std::function<float()> step, const Handle<Component>& owner,
+                                         bool unscaled) {
     return StartRoutineImpl(std::move(step), unscaled, nullptr, &owner);
 }
 
@@ -36,7 +40,8 @@ RoutineHandle TweenManager::StartRoutine(std::function<float()> step, const Hand
 }
 
 RoutineHandle TweenManager::StartRoutineImpl(std::function<float()> step, bool unscaled,
-                                             const Handle<SceneObject>* object, const Handle<Component>* component) {
+                                             const Handle<SceneObject>* object,
+                                             const Handle<Component>* component) {
     if (!step) {
         Log::Error("StartRoutine: no step function; nothing started");
         return {};
@@ -64,8 +69,8 @@ int TweenManager::activeTimerCount() const {
 }
 
 int TweenManager::runningRoutineCount() const {
-    return static_cast<int>(
-        std::count_if(s_->routines.begin(), s_->routines.end(), [](const State::Routine& r) { return r.alive; }));
+    return static_cast<int>(std::count_if(s_->routines.begin(), s_->routines.end(),
+                                          [](const State::Routine& r) { return r.alive; }));
 }
 
 void TweenManager::UpdateTimers() {
@@ -148,7 +153,8 @@ TweenId TweenManager::State::NewTimer(double delay, Callback callback, bool unsc
     return {serial, slot, generation};
 }
 
-TweenId TweenManager::State::NewRoutine(std::function<float()> step, bool unscaled, const Handle<SceneObject>* object,
+TweenId TweenManager::State::NewRoutine(std::function<float()> step, bool unscaled,
+                                        const Handle<SceneObject>* object,
                                         const Handle<Component>* component) {
     uint32_t slot;
     if (!freeRoutines.empty()) {

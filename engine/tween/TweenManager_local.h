@@ -24,18 +24,18 @@ struct TweenManager::State {
 
     /// One step of a sequence: a tween starting at `at`, or a call at `at`.
     struct Step {
-        double at = 0;                 // seconds from the sequence's start (after its delay)
-        uint32_t tween = kNone;        // slot of the step's tween, or kNone for a call
-        uint32_t generation = 0;       // generation of that tween
-        Callback call;                 // the call, for a call step
-        bool done = false;             // reached (call made, tween finished or gone)
+        double at = 0;            // seconds from the sequence's start (after its delay)
+        uint32_t tween = kNone;   // slot of the step's tween, or kNone for a call
+        uint32_t generation = 0;  // generation of that tween
+        Callback call;            // the call, for a call step
+        bool done = false;        // reached (call made, tween finished or gone)
     };
 
     struct Tween {
         uint32_t generation = 1;
         bool alive = false;
         bool paused = false;
-        bool started = false;     // delay over, start value read
+        bool started = false;  // delay over, start value read
         bool unscaled = false;
         bool isSequence = false;
         bool completing = false;  // Complete() runs: a nested Kill(true) must not start it again
@@ -74,9 +74,9 @@ struct TweenManager::State {
         uint32_t generation = 1;
         bool alive = false;
         bool unscaled = false;
-        double wait = 0;          // seconds to wait since the last call
-        double elapsed = 0;       // seconds since the last call
-        long lastCallFrame = 0;   // the next call comes in a later frame
+        double wait = 0;         // seconds to wait since the last call
+        double elapsed = 0;      // seconds since the last call
+        long lastCallFrame = 0;  // the next call comes in a later frame
         bool linkedObject = false;
         bool linkedComponent = false;
         Handle<SceneObject> linkObject;
@@ -115,6 +115,7 @@ struct TweenManager::State {
     std::vector<uint32_t> freeTweens;
     std::vector<uint32_t> releaseTweens;  // ended, functions still held
     std::vector<Entry> tweenOrder;        // top-level tweens in creation order
+    bool tweenOrderDirty = false;         // tweenOrder lists ended tweens or sequence steps
 
     std::deque<Timer> timers;
     std::vector<uint32_t> freeTimers;
@@ -165,6 +166,8 @@ struct TweenManager::State {
 
 /// Seconds within which a clock counts as having reached `duration` (float frame times summed
 /// in double land a hair short of round durations: 50 x 0.02f is 0.99999998).
-inline double ReachTolerance(double duration) { return 1e-5 + 1e-6 * duration; }
+inline double ReachTolerance(double duration) {
+    return 1e-5 + 1e-6 * duration;
+}
 
 }  // namespace fw

@@ -9,8 +9,12 @@
 namespace fw::detail {
 namespace {
 
-float Blend(float a, float b, float p) { return a + (b - a) * p; }
-Vector2 Blend(const Vector2& a, const Vector2& b, float p) { return {Blend(a.x, b.x, p), Blend(a.y, b.y, p)}; }
+float Blend(float a, float b, float p) {
+    return a + (b - a) * p;
+}
+Vector2 Blend(const Vector2& a, const Vector2& b, float p) {
+    return {Blend(a.x, b.x, p), Blend(a.y, b.y, p)};
+}
 Vector3 Blend(const Vector3& a, const Vector3& b, float p) {
     return {Blend(a.x, b.x, p), Blend(a.y, b.y, p), Blend(a.z, b.z, p)};
 }
@@ -18,11 +22,13 @@ Vector4 Blend(const Vector4& a, const Vector4& b, float p) {
     return {Blend(a.x, b.x, p), Blend(a.y, b.y, p), Blend(a.z, b.z, p), Blend(a.w, b.w, p)};
 }
 
-float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& Axis(Vector3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 template <class T>
 class ValueTarget final : public TweenTarget {
-public:
+  public:
     ValueTarget(std::function<T()> get, std::function<void(T)> set, T from, T to)
         : get_(std::move(get)), set_(std::move(set)), from_(from), to_(to) {}
     bool Begin() override {
@@ -34,7 +40,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     T from_;
@@ -42,7 +48,7 @@ private:
 };
 
 class TransformTarget final : public TweenTarget {
-public:
+  public:
     TransformTarget(SceneObject* object, TransformChannel channel, const Vector3& to, int axis)
         : object_(object), channel_(channel), to_(to), axis_(axis) {}
     bool Alive() const override { return object_.Get() != nullptr; }
@@ -67,20 +73,29 @@ public:
         return true;
     }
 
-private:
+  private:
     Vector3 Read(const Transform& t) const {
         switch (channel_) {
-            case TransformChannel::Position: return t.position();
-            case TransformChannel::LocalPosition: return t.localPosition();
-            case TransformChannel::LocalScale: return t.localScale();
+            case TransformChannel::Position:
+                return t.position();
+            case TransformChannel::LocalPosition:
+                return t.localPosition();
+            case TransformChannel::LocalScale:
+                return t.localScale();
         }
         return {};
     }
     void Write(Transform& t, const Vector3& v) const {
         switch (channel_) {
-            case TransformChannel::Position: t.SetPosition(v); break;
-            case TransformChannel::LocalPosition: t.SetLocalPosition(v); break;
-            case TransformChannel::LocalScale: t.SetLocalScale(v); break;
+            case TransformChannel::Position:
+                t.SetPosition(v);
+                break;
+            case TransformChannel::LocalPosition:
+                t.SetLocalPosition(v);
+                break;
+            case TransformChannel::LocalScale:
+                t.SetLocalScale(v);
+                break;
         }
     }
 
@@ -92,8 +107,9 @@ private:
 };
 
 class ShakeTarget final : public TweenTarget {
-public:
-    ShakeTarget(SceneObject* object, std::vector<Vector3> offsets) : object_(object), offsets_(std::move(offsets)) {}
+  public:
+    ShakeTarget(SceneObject* object, std::vector<Vector3> offsets)
+        : object_(object), offsets_(std::move(offsets)) {}
     bool Alive() const override { return object_.Get() != nullptr; }
     bool Begin() override {
         SceneObject* o = object_.Get();
@@ -115,7 +131,7 @@ public:
         return true;
     }
 
-private:
+  private:
     Handle<SceneObject> object_;
     std::vector<Vector3> offsets_;  // first and last are zero
     Vector3 origin_;
@@ -130,7 +146,8 @@ std::unique_ptr<TweenTarget> MakeTransformTarget(SceneObject* object, TransformC
 
 std::unique_ptr<TweenTarget> MakeShakeTarget(SceneObject* object, float seconds, const Vector3& strength,
                                              int vibrato, float randomness, bool fadeOut, Random& random) {
-    int shakes = std::max(1, static_cast<int>(std::lround(std::max(0, vibrato) * static_cast<double>(seconds))));
+    int shakes =
+        std::max(1, static_cast<int>(std::lround(std::max(0, vibrato) * static_cast<double>(seconds))));
     float spread = Mathf::Clamp(std::isfinite(randomness) ? randomness : 0.0f, 0.0f, 180.0f);
     std::vector<Vector3> offsets;
     offsets.reserve(shakes + 2);
@@ -145,8 +162,8 @@ std::unique_ptr<TweenTarget> MakeShakeTarget(SceneObject* object, float seconds,
                                     random.Range(-spread, spread)) *
                   (-dir);
         float amplitude = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(shakes) : 1.0f;
-        offsets.push_back({dir.x * strength.x * amplitude, dir.y * strength.y * amplitude,
-                           dir.z * strength.z * amplitude});
+        offsets.push_back(
+            {dir.x * strength.x * amplitude, dir.y * strength.y * amplitude, dir.z * strength.z * amplitude});
     }
     offsets.push_back({});
     return std::make_unique<ShakeTarget>(object, std::move(offsets));

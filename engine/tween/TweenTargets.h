@@ -18,7 +18,7 @@ class SceneObject;
 namespace detail {
 
 class TweenTarget {
-public:
+  public:
     virtual ~TweenTarget() = default;
     /// False once the object written to is destroyed.
     virtual bool Alive() const { return true; }
@@ -30,7 +30,7 @@ public:
 };
 
 /// What a transform tween drives.
-enum class TransformChannel { Position, LocalPosition, LocalScale };
+enum class TransformChannel : int { Position, LocalPosition, LocalScale };
 
 /// A transform's position, local position or local scale, all axes or one (`axis` 0..2).
 std::unique_ptr<TweenTarget> MakeTransformTarget(SceneObject* object, TransformChannel channel,

@@ -10,8 +10,8 @@ namespace {
 
 struct EaseCase {
     Ease ease;
-    float atHalf;     // expected value at t = 0.5
-    int shape;        // -1: below the straight ramp inside (0, 1), 0: on it, +1: above it
+    float atHalf;  // expected value at t = 0.5
+    int shape;     // -1: below the straight ramp inside (0, 1), 0: on it, +1: above it
 };
 
 class EaseShapes : public ::testing::TestWithParam<EaseCase> {};
@@ -49,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(AllEases, EaseShapes,
                                            EaseCase{Ease::Flash, 0.5f, 0},
                                            EaseCase{Ease::OutQuad, 0.75f, +1}));
 
-TEST(Ease, DefaultIsQuadraticEaseOut) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
+TEST(Ease, DefaultIsQuadraticEaseOut) {
+    EXPECT_EQ(kDefaultEase, Ease::OutQuad);
+}
 
 TEST(Ease, FlashRampsBackAndForthPerFlash) {
     // Two flashes: up to the end at half time, back to the start at the end.

@@ -14,7 +14,7 @@ using fw::test::TweenFixture;
 namespace {
 
 class SequenceFixture : public TweenFixture {
-protected:
+  protected:
     // A wobble: y down while x goes up, then the other way, then back to 1; a pause; a call.
     SequenceHandle Wobble() {
         Transform* t = o->transform();
@@ -125,13 +125,13 @@ TEST_F(SequenceFixture, StepsThatCannotJoinAreRefusedWithAWarning) {
     SequenceHandle a = tweens.Sequence();
     SequenceHandle b = tweens.Sequence();
     TweenHandle fresh = tweens.Value(0, 1, 1.0f, nullptr);
-    a.Append(running);       // already started
-    a.Append(a);             // itself
+    a.Append(running);  // already started
+    a.Append(a);        // itself
     a.Append(fresh);
-    b.Append(fresh);         // already in a
+    b.Append(fresh);          // already in a
     b.Append(TweenHandle());  // empty
     b.Append(a);
-    a.Append(b);             // would contain itself through b
+    a.Append(b);  // would contain itself through b
     EXPECT_EQ(log.Count(LogLevel::Warning), 5);
     EXPECT_NEAR(a.Duration(), 1.0, 1e-9);
     EXPECT_TRUE(running.IsPlaying());
@@ -145,8 +145,7 @@ TEST_F(SequenceFixture, StepThatCompletesItsSequenceFromItsCallbackCompletesEach
     s.Append(tweens.Value(0, 1, 0.1f, nullptr).OnComplete([&] {
          ++stepsDone;
          s.Kill(true);
-     }))
-        .Append(tweens.Value(0, 1, 0.1f, nullptr).OnComplete([&] { ++stepsDone; }));
+     })).Append(tweens.Value(0, 1, 0.1f, nullptr).OnComplete([&] { ++stepsDone; }));
     s.OnComplete([&] { ++sequenceDone; });
     Frames(20);
     EXPECT_EQ(stepsDone, 2);

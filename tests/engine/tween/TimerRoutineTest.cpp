@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "TweenFixture.h"
@@ -19,6 +20,9 @@ struct TimerCase {
     float dt;
     float delay;
     int tick;  // the frame on which the timer fires
+    friend std::ostream& operator<<(std::ostream& os, const TimerCase& c) {
+        return os << c.delay << " s at " << c.dt << " s per frame";
+    }
 };
 
 class TimerTicks : public TweenFixture, public ::testing::WithParamInterface<TimerCase> {};
@@ -42,7 +46,8 @@ TEST_F(TweenFixture, UnscaledTimersIgnoreTheTimeScale) {
     engine.time().SetTimeScale(0.2f);
     int scaled = 0, unscaled = 0;
     tweens.DelayedCall(0.03f, [&] { ++scaled; });
-    tweens.DelayedCall(0.03f, [&] { ++unscaled; }, true);
+    tweens.DelayedCall(
+        0.03f, [&] { ++unscaled; }, true);
     Frames(2);
     EXPECT_EQ(unscaled, 1);
     EXPECT_EQ(scaled, 0);

@@ -140,7 +140,10 @@ TEST_F(TweenFixture, MissingTargetsAreRefusedWithAnErrorLine) {
     LogCapture log;
     EXPECT_FALSE(tweens.Move(nullptr, {1, 1, 1}, 1.0f).IsActive());
     EXPECT_FALSE(tweens.ShakePosition(nullptr, 1.0f, 0.5f).IsActive());
-    EXPECT_FALSE(tweens.To(std::function<float()>(), [](float) {}, 1.0f, 1.0f).IsActive());
+    EXPECT_FALSE(tweens
+                     .To(
+                         std::function<float()>(), [](float) {}, 1.0f, 1.0f)
+                     .IsActive());
     SceneObject* o = scene.CreateObject("o");
     EXPECT_FALSE(tweens.ScaleAxis(o->transform(), 3, 1.0f, 1.0f).IsActive());
     EXPECT_EQ(log.Count(LogLevel::Error), 4);

@@ -9,7 +9,7 @@
 namespace fw::test {
 
 class TweenFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     /// Runs `n` frames of `dt` real seconds.

@@ -14,9 +14,8 @@ namespace {
 TEST_F(TweenFixture, UpdateCallbackKillsItselfAndTweensBeforeAndAfterIt) {
     int earlierDone = 0, selfDone = 0, laterDone = 0, laterUpdates = 0;
     float earlierValue = 0;
-    TweenHandle earlier = tweens.Value(0, 1, 1.0f, [&](float v) { earlierValue = v; }).OnComplete([&] {
-        ++earlierDone;
-    });
+    TweenHandle earlier =
+        tweens.Value(0, 1, 1.0f, [&](float v) { earlierValue = v; }).OnComplete([&] { ++earlierDone; });
     TweenHandle self, later;
     self = tweens.Value(0, 1, 1.0f, nullptr)
                .OnUpdate([&] {
@@ -26,7 +25,8 @@ TEST_F(TweenFixture, UpdateCallbackKillsItselfAndTweensBeforeAndAfterIt) {
                    self.Kill();
                })
                .OnComplete([&] { ++selfDone; });
-    later = tweens.Value(0, 1, 1.0f, nullptr).OnUpdate([&] { ++laterUpdates; }).OnComplete([&] { ++laterDone; });
+    later =
+        tweens.Value(0, 1, 1.0f, nullptr).OnUpdate([&] { ++laterUpdates; }).OnComplete([&] { ++laterDone; });
     Frames(120);
     EXPECT_EQ(earlierDone + selfDone + laterDone, 0);
     EXPECT_EQ(laterUpdates, 9);  // killed on the tenth frame before its own update
@@ -37,11 +37,12 @@ TEST_F(TweenFixture, UpdateCallbackKillsItselfAndTweensBeforeAndAfterIt) {
 TEST_F(TweenFixture, SetterThatCompletesItsOwnTweenCompletesItOnce) {
     int done = 0, sets = 0;
     TweenHandle h;
-    h = tweens.Value(0, 1, 1.0f,
-                     [&](float) {
-                         ++sets;
-                         h.Kill(true);  // also called again by the final write it causes
-                     })
+    h = tweens
+            .Value(0, 1, 1.0f,
+                   [&](float) {
+                       ++sets;
+                       h.Kill(true);  // also called again by the final write it causes
+                   })
             .OnComplete([&] { ++done; });
     Frames(3);
     EXPECT_EQ(done, 1);

@@ -54,7 +54,8 @@ TEST_F(TweenFixture, VectorsThroughGetterAndSetter) {
     Vector4 v4{0, 2, 0, 0};
     tweens.To([&] { return v2; }, [&](Vector2 v) { v2 = v; }, Vector2{3, -1}, 1.0f).SetEase(Ease::Linear);
     tweens.To([&] { return v3; }, [&](Vector3 v) { v3 = v; }, Vector3{1, 2, 3}, 1.0f).SetEase(Ease::Linear);
-    tweens.To([&] { return v4; }, [&](Vector4 v) { v4 = v; }, Vector4{0, 3.2f, 0, 0}, 1.0f).SetEase(Ease::Flash);
+    tweens.To([&] { return v4; }, [&](Vector4 v) { v4 = v; }, Vector4{0, 3.2f, 0, 0}, 1.0f)
+        .SetEase(Ease::Flash);
     Frames(30);
     EXPECT_NEAR(v2.x, 2.0f, 1e-4f);
     EXPECT_NEAR(v2.y, 0.0f, 1e-4f);
@@ -72,9 +73,10 @@ TEST_F(TweenFixture, TweenOfADestroyedObjectStopsQuietly) {
     SceneObject* parent = scene.CreateObject("parent");
     SceneObject* child = scene.CreateObject("child", parent->transform());
     int updates = 0, done = 0;
-    TweenHandle move = tweens.Move(child->transform(), {0, 5, 0}, 1.0f)
-                           .OnUpdate([&] { ++updates; })
-                           .OnComplete([&] { ++done; });
+    TweenHandle move =
+        tweens.Move(child->transform(), {0, 5, 0}, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            ++done;
+        });
     TweenHandle shake = tweens.ShakePosition(parent->transform(), 1.0f, 0.5f).OnComplete([&] { ++done; });
     Frames(20);
     scene.Destroy(parent);  // the child goes with it
@@ -91,12 +93,13 @@ TEST_F(TweenFixture, LinkedGetterSetterTweenStopsWithItsComponent) {
     SceneObject* o = scene.CreateObject("o");
     Gauge* g = o->AddComponent<Gauge>();
     int sets = 0, done = 0;
-    TweenHandle h = tweens.To([g] { return g->fill; },
-                              [g, &sets](float v) {
-                                  g->fill = v;
-                                  ++sets;
-                              },
-                              1.0f, 1.0f)
+    TweenHandle h = tweens
+                        .To([g] { return g->fill; },
+                            [g, &sets](float v) {
+                                g->fill = v;
+                                ++sets;
+                            },
+                            1.0f, 1.0f)
                         .SetLink(Handle<Component>(g))
                         .OnComplete([&] { ++done; });
     Frames(10);
@@ -109,7 +112,8 @@ TEST_F(TweenFixture, LinkedGetterSetterTweenStopsWithItsComponent) {
     // Linked to an object destroyed before the first update: its getter is never called.
     SceneObject* gone = scene.CreateObject("gone");
     int gets = 0;
-    tweens.To([&] { return static_cast<float>(++gets); }, [](float) {}, 1.0f, 1.0f).SetLink(Handle<SceneObject>(gone));
+    tweens.To([&] { return static_cast<float>(++gets); }, [](float) {}, 1.0f, 1.0f)
+        .SetLink(Handle<SceneObject>(gone));
     scene.Destroy(gone);
     Frames(2);
     EXPECT_EQ(gets, 0);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct CompletionCase {
     float dt;        // frame length, seconds
     float duration;  // tween length, seconds
     int ticks;       // the frame on which it must complete
+    friend std::ostream& operator<<(std::ostream& os, const CompletionCase& c) {
+        return os << c.duration << " s at " << c.dt << " s per frame";
+    }
 };
 
 class ExactCompletion : public TweenFixture, public ::testing::WithParamInterface<CompletionCase> {};
@@ -56,12 +60,12 @@ TEST_P(ExactCompletion, CompletesOnTheTickThatReachesTheDurationOnItsTarget) {
     EXPECT_EQ(updates, c.ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, ExactCompletion,
-                         ::testing::Values(CompletionCase{1.0f / 60, 1.0f, 60}, CompletionCase{1.0f / 30, 1.0f, 30},
-                                           CompletionCase{0.02f, 1.0f, 50}, CompletionCase{0.1f, 1.0f, 10},
-                                           CompletionCase{1.0f / 60, 0.4f, 24}, CompletionCase{1.0f / 60, 0.3f, 18},
-                                           CompletionCase{0.02f, 120.0f, 6000},
-                                           CompletionCase{1.0f / 60, 120.0f, 7200}));
+INSTANTIATE_TEST_SUITE_P(
+    FrameRates, ExactCompletion,
+    ::testing::Values(CompletionCase{1.0f / 60, 1.0f, 60}, CompletionCase{1.0f / 30, 1.0f, 30},
+                      CompletionCase{0.02f, 1.0f, 50}, CompletionCase{0.1f, 1.0f, 10},
+                      CompletionCase{1.0f / 60, 0.4f, 24}, CompletionCase{1.0f / 60, 0.3f, 18},
+                      CompletionCase{0.02f, 120.0f, 6000}, CompletionCase{1.0f / 60, 120.0f, 7200}));
 
 TEST_F(TweenFixture, TransformTweenEndsExactlyOnItsTargetAndFollowsTheEase) {
     SceneObject* o = scene.CreateObject("o");
@@ -84,9 +88,9 @@ TEST_F(TweenFixture, UnscaledTweensRunWhileTheTimeScaleStopsScaledOnes) {
     float scaled = 0, unscaled = 0;
     int scaledDone = 0, unscaledDone = 0;
     tweens.Value(0, 1, 1.0f, [&](float v) { scaled = v; }).OnComplete([&] { ++scaledDone; });
-    tweens.Value(0, 1, 1.0f, [&](float v) { unscaled = v; })
-        .SetUnscaledTime()
-        .OnComplete([&] { ++unscaledDone; });
+    tweens.Value(0, 1, 1.0f, [&](float v) { unscaled = v; }).SetUnscaledTime().OnComplete([&] {
+        ++unscaledDone;
+    });
     Frames(59);
     EXPECT_EQ(unscaledDone, 0);
     Frames(1);
