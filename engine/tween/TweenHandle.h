@@ -32,6 +32,7 @@ struct TweenId {
 /// Every setter returns the handle itself so that calls chain; on a stale handle they do nothing.
 class TweenHandle {
   public:
+    /// An empty handle: inactive, every call a no-op.
     TweenHandle() = default;
 
     /// True while the tween exists: waiting for its delay, running or paused. False once it
@@ -78,7 +79,9 @@ class TweenHandle {
 
     /// Forgets the tween (the handle becomes empty; the tween runs on).
     void Reset() { id_ = {}; }
+    /// The raw id (tests, logs); all zero for an empty handle.
     const TweenId& id() const { return id_; }
+    /// Same tween (two handles of one ended tween stay equal).
     bool operator==(const TweenHandle& o) const { return id_ == o.id_; }
     bool operator!=(const TweenHandle& o) const { return id_ != o.id_; }
 
@@ -92,7 +95,8 @@ class TweenHandle {
 ///   SequenceHandle s = tweens.Sequence();
 ///   s.Append(tweens.ScaleAxis(tr, 1, 0.8f, 0.1f)).Join(tweens.ScaleAxis(tr, 0, 1.2f, 0.1f));
 /// A tween put into a sequence stops running on its own; its start value is read when its step
-/// begins. If any step's target is destroyed, the whole sequence stops quietly.
+/// begins; it stays active (for a rewind) until the sequence ends, and its own controls are
+/// ignored. If any step's target is destroyed, the whole sequence stops quietly.
 class SequenceHandle : public TweenHandle {
   public:
     SequenceHandle() = default;
@@ -120,7 +124,9 @@ class TimerHandle {
     bool IsActive() const;
     /// Cancels the timer; its callback will not run. No-op when stale.
     void Kill() const;
+    /// The raw id (tests, logs); all zero for an empty handle.
     const TweenId& id() const { return id_; }
+    /// Same timer.
     bool operator==(const TimerHandle& o) const { return id_ == o.id_; }
     bool operator!=(const TimerHandle& o) const { return id_ != o.id_; }
 
@@ -140,7 +146,9 @@ class RoutineHandle {
     void Stop() const;
     /// Forgets the routine (the handle becomes empty; the routine runs on).
     void Reset() { id_ = {}; }
+    /// The raw id (tests, logs); all zero for an empty handle.
     const TweenId& id() const { return id_; }
+    /// Same routine.
     bool operator==(const RoutineHandle& o) const { return id_ == o.id_; }
     bool operator!=(const RoutineHandle& o) const { return id_ != o.id_; }
 

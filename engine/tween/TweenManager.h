@@ -45,7 +45,9 @@ enum class TransformChannel : int;
 
 class TweenManager : public EngineService {
   public:
+    /// Made by engine.Service<TweenManager>(): adds its FrameStage::Timers and ::Tweens hooks.
     explicit TweenManager(Engine& engine);
+    /// Drops every tween, timer and routine without calling them; their handles read stale.
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
