@@ -5,7 +5,8 @@
 namespace bus_detail {
 
 void TraceMessage(const std::string& kind, int value, const BoxedArgs& objs) {
-    fw::Trace::Emit("message", {{"kind", kind}, {"value", value}, {"args", RenderArgs(objs)}});
+    // "type", not "kind": the trace file's own "kind" field says what a line is ("message").
+    fw::Trace::Emit("message", {{"type", kind}, {"value", value}, {"args", RenderArgs(objs)}});
 }
 
 void LogSkippedListener(const std::string& kind, const BroadcastCallBack& callback,

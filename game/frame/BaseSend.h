@@ -27,7 +27,7 @@
 #include "game/frame/Singleton.h"
 
 namespace bus_detail {
-/// Emits the trace event "message" with the kind's name, value and rendered arguments.
+/// Emits the trace event "message": {"type": kind name, "value": its number, "args": [...]}.
 void TraceMessage(const std::string& kind, int value, const BoxedArgs& objs);
 /// Logs the error line for a listener skipped because it misread its arguments.
 void LogSkippedListener(const std::string& kind, const BroadcastCallBack& callback, const BusArgError& error);

@@ -43,6 +43,7 @@ const BoxedArgs& EmptyArgs();
 
 namespace boxing {
 
+/// Maps a sent type to its stored type (see the file comment).
 template <class T>
 struct CanonOf {
     using type = std::remove_cv_t<T>;
@@ -83,19 +84,24 @@ std::string TypeName(const std::type_info& type);
 /// A float in its shortest form (0.1f renders as 0.1, not 0.100000001490116).
 nlohmann::json RenderFloat(float v);
 
+/// The scene object behind a pointer, handle or shared pointer to one; null when there is none.
 template <class P>
+requires std::is_convertible_v<P*, const fw::SceneObject*>
 const fw::SceneObject* RawSceneObject(P* p) {
     return p;
 }
 template <class P>
+requires std::is_convertible_v<P*, const fw::SceneObject*>
 const fw::SceneObject* RawSceneObject(const fw::Handle<P>& h) {
     return h.Get();
 }
 template <class P>
+requires std::is_convertible_v<P*, const fw::SceneObject*>
 const fw::SceneObject* RawSceneObject(const std::shared_ptr<P>& p) {
     return p.get();
 }
 
+/// The name of the scene object `o` refers to; empty for a null or non-scene-object reference.
 template <class O>
 std::optional<std::string> NameOfSceneObject(const O& o) {
     if constexpr (requires { RawSceneObject(o); }) {
@@ -122,6 +128,7 @@ std::optional<std::string> ObjectName(const U& u) {
     }
 }
 
+/// A game object for the trace: its scene object name, else "<TypeName>".
 template <class U>
 nlohmann::json RenderObject(const U& u) {
     if (auto name = ObjectName(u)) return *name;
@@ -129,6 +136,7 @@ nlohmann::json RenderObject(const U& u) {
     return "<" + TypeName(typeid(u)) + ">";
 }
 
+/// True for the engine's handles and shared pointers (rendered through their target).
 template <class T>
 struct IsHandleLike : std::false_type {};
 template <class P>
@@ -136,6 +144,7 @@ struct IsHandleLike<fw::Handle<P>> : std::true_type {};
 template <class P>
 struct IsHandleLike<std::shared_ptr<P>> : std::true_type {};
 
+/// The trace form of `a`, which holds a T (see the file comment).
 template <class T>
 nlohmann::json Render(const std::any& a) {
     const T& v = *std::any_cast<T>(&a);

@@ -194,8 +194,8 @@ TEST_F(BusTest, ChangesDuringDispatchFollowTheLiveList) {
         std::function<void(Listener& a, Listener& b, Listener& c, Listener& d)> setup;
         std::vector<std::string> first, second;
     };
-    const SendType k = SendType::OpenDoor;
-    auto unreg = [k](Listener& l) { Send::UnregisterMsg(k, l.Cb()); };
+    constexpr SendType k = SendType::OpenDoor;
+    auto unreg = [](Listener& l) { Send::UnregisterMsg(k, l.Cb()); };
     const Case cases[] = {
         {"a removes itself: b shifts into a's slot and waits for the next send",
          [&](Listener& a, Listener&, Listener&, Listener&) {
@@ -265,7 +265,7 @@ TEST_F(BusTest, AListenerMayGrowOrShrinkTheListItIsCalledFrom) {
 TEST_F(BusTest, NestedSendsCompleteBeforeTheOuterDispatchGoesOn) {
     std::vector<std::string> traced;
     fw::Trace::SetSink([&](const std::string& kind, const nlohmann::json& f) {
-        if (kind == "message") traced.push_back(f["kind"]);
+        if (kind == "message") traced.push_back(f["type"]);
     });
     Listener guide{"guide", [](auto&, auto&) { Send::SendMsg(SendType::NextStage); }};
     Listener other{"other"}, scene{"scene"};
@@ -366,6 +366,13 @@ struct PlainView {
 struct Unnamed {
     int id = 0;
 };
+struct Labelled {};
+std::string BusArgName(const Labelled&) {
+    return "label";
+}
+struct Elsewhere {
+    fw::Vector3* gameObject = nullptr;  // not a scene object: no name
+};
 }  // namespace
 
 TEST_F(BusTest, EveryMessageGoesToTheTraceWithReadableArguments) {
@@ -377,6 +384,8 @@ TEST_F(BusTest, EveryMessageGoesToTheTraceWithReadableArguments) {
     fw::Handle<fw::SceneObject> goneHandle(gone);
     engine.scene().Destroy(gone);
     Unnamed unnamed;
+    Labelled labelled;
+    Elsewhere elsewhere;
 
     std::vector<nlohmann::json> events;
     fw::Trace::SetSink([&](const std::string& kind, const nlohmann::json& f) {
@@ -387,19 +396,20 @@ TEST_F(BusTest, EveryMessageGoesToTheTraceWithReadableArguments) {
     Send::RegisterMsg(SendType::CtrlDown, l.Cb());
     Send::SendMsg(SendType::CtrlDown, {fw::Vector2(0.1f, -1.0f)});
     Send::SendMsg(SendType::PickUpItem, {Fruit::Pear, marker});  // no listener: still traced
-    Send::SendMsg(SendType::OutToDoor, {&door, keyObject, goneHandle, &unnamed});
+    Send::SendMsg(SendType::OutToDoor, {&door, keyObject, goneHandle, &unnamed, labelled, &elsewhere});
     Send::SendMsg(SendType::GoldChange, {-5, 95});
     Send::SendMsg(SendType::MoveToOffice, {fw::Vector3(1.5f, 0, -2.25f), std::string("s"), false, 2.5});
     Send::SendMsg(SendType::Restart);
 
     ASSERT_EQ(events.size(), 6u);
     const char* want[] = {
-        R"({"args":[[0.1,-1.0]],"kind":"CtrlDown","value":19})",
-        R"({"args":[3,"Key_01"],"kind":"PickUpItem","value":24})",
-        R"({"args":["Door_R","Key_01",null,"<(anonymous namespace)::Unnamed>"],"kind":"OutToDoor","value":32})",
-        R"({"args":[-5,95],"kind":"GoldChange","value":6})",
-        R"({"args":[[1.5,0.0,-2.25],"s",false,2.5],"kind":"MoveToOffice","value":46})",
-        R"({"args":[],"kind":"Restart","value":16})",
+        R"({"args":[[0.1,-1.0]],"type":"CtrlDown","value":19})",
+        R"({"args":[3,"Key_01"],"type":"PickUpItem","value":24})",
+        R"({"args":["Door_R","Key_01",null,"<(anonymous namespace)::Unnamed>","label",)"
+        R"("<(anonymous namespace)::Elsewhere>"],"type":"OutToDoor","value":32})",
+        R"({"args":[-5,95],"type":"GoldChange","value":6})",
+        R"({"args":[[1.5,0.0,-2.25],"s",false,2.5],"type":"MoveToOffice","value":46})",
+        R"({"args":[],"type":"Restart","value":16})",
     };
     for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].dump(), want[i]);
     EXPECT_EQ(calls, (std::vector<std::string>{"l"}));
