@@ -14,7 +14,7 @@
 namespace {
 
 class TempStore {
-public:
+  public:
     explicit TempStore(bool onFile) {
         if (!onFile) {
             prefs = fw::SqlitePrefs::InMemory();
@@ -31,7 +31,7 @@ public:
     }
     std::unique_ptr<fw::SqlitePrefs> prefs;
 
-private:
+  private:
     std::string dir_;
 };
 

@@ -15,8 +15,8 @@ struct Caught {
     int signal;
     const char* name;
 };
-constexpr Caught kCaught[] = {{SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},
-                              {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"}};
+constexpr Caught kCaught[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}};
 constexpr int kCount = sizeof kCaught / sizeof kCaught[0];
 
 // Everything the handler touches is prepared before it can run: plain static storage, no
@@ -50,10 +50,11 @@ void OnFatalSignal(int sig) {
 
 void Install() {
     for (int i = 0; i < kCount; ++i) {
-        int n = std::snprintf(g_lines[i], sizeof g_lines[i],
-                              "[error] CrashCallBack: fatal signal %s (%d); every save write that returned is "
-                              "already stored\n",
-                              kCaught[i].name, kCaught[i].signal);
+        int n =
+            std::snprintf(g_lines[i], sizeof g_lines[i],
+                          "[error] CrashCallBack: fatal signal %s (%d); every save write that returned is "
+                          "already stored\n",
+                          kCaught[i].name, kCaught[i].signal);
         g_lineLength[i] = n > 0 ? static_cast<size_t>(n) : 0;
         if (g_lineLength[i] >= sizeof g_lines[i]) g_lineLength[i] = sizeof g_lines[i] - 1;
     }
@@ -70,7 +71,8 @@ void Install() {
     action.sa_flags = SA_ONSTACK;
     for (int i = 0; i < kCount; ++i) {
         if (sigaction(kCaught[i].signal, &action, &g_previous[i]) != 0) {
-            fw::Log::Error(std::string("CrashCallBack: cannot catch ") + kCaught[i].name + ": " + std::strerror(errno));
+            fw::Log::Error(std::string("CrashCallBack: cannot catch ") + kCaught[i].name + ": " +
+                           std::strerror(errno));
             g_previous[i] = {};
             g_previous[i].sa_handler = SIG_DFL;
         }
@@ -98,7 +100,9 @@ void CrashCallBack::OnDestroy() {
     if (--g_liveComponents == 0) Uninstall();
 }
 
-bool CrashCallBack::HandlersInstalled() { return g_liveComponents > 0; }
+bool CrashCallBack::HandlersInstalled() {
+    return g_liveComponents > 0;
+}
 
 const char* CrashCallBack::CrashLine(int signal) {
     for (int i = 0; i < kCount; ++i)

@@ -13,7 +13,7 @@
 #include "engine/scene/Component.h"
 
 class CrashCallBack : public fw::Component {
-public:
+  public:
     /// Installs the fatal-signal handlers (once per process, however many components).
     void Awake() override;
     /// Saves the store; the last live component also puts the previous handlers back.

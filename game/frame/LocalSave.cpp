@@ -51,9 +51,13 @@ void LocalSave::SetString(const std::string& key, const std::string& value) {
     if (fw::Prefs* p = Store("SetString", key, kDropped)) p->SetString(key, value);
 }
 
-bool LocalSave::GetBool(const std::string& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
+bool LocalSave::GetBool(const std::string& key, bool defaultValue) {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+}
 
-void LocalSave::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void LocalSave::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 bool LocalSave::HasKey(const std::string& key) {
     fw::Prefs* p = Store("HasKey", key, kDefault);

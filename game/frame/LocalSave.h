@@ -20,7 +20,7 @@
 #include "game/frame/Serialization.h"
 
 class LocalSave {
-public:
+  public:
     /// The stored int, or `defaultValue` when absent or not an int.
     static int GetInt(const std::string& key, int defaultValue = 0);
     /// Stores an int under `key`.
@@ -81,8 +81,9 @@ public:
         } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
             return std::to_string(obj);
         } else {
-            static_assert(requires(const T& v) { std::string(ToString(v)); },
-                          "a save key object needs a ToString(value) beside its type giving its text form");
+            static_assert(
+                requires(const T& v) { std::string(ToString(v)); },
+                "a save key object needs a ToString(value) beside its type giving its text form");
             return std::string(ToString(obj));
         }
     }

@@ -7,19 +7,19 @@
 
 namespace SaveKey {
 
-inline constexpr const char* SCENE_ID = "SCENE_ID";                  // int: level file number to build next (1 to 25)
-inline constexpr const char* CURSCENE_ID = "CURSCENE_ID";            // int: level number reached (never wraps)
-inline constexpr const char* Guild = "Guild";                        // bool: the guide has been finished
-inline constexpr const char* Gold = "Gold";                          // int: coin balance
-inline constexpr const char* UseItemID = "UseItemID";                // int: skin item in use
-inline constexpr const char* PROGRESS = "PROGRESS";                  // int: progress towards the next level skin
+inline constexpr const char* SCENE_ID = "SCENE_ID";        // int: level file number to build next (1 to 25)
+inline constexpr const char* CURSCENE_ID = "CURSCENE_ID";  // int: level number reached (never wraps)
+inline constexpr const char* Guild = "Guild";              // bool: the guide has been finished
+inline constexpr const char* Gold = "Gold";                // int: coin balance
+inline constexpr const char* UseItemID = "UseItemID";      // int: skin item in use
+inline constexpr const char* PROGRESS = "PROGRESS";        // int: progress towards the next level skin
 inline constexpr const char* CUR_MAX_LEVELSKIN = "CUR_MAX_LEVELSKIN";  // int: highest level skin reached
-inline constexpr const char* UnLockItemIdPrefix = "UnLockItemId";    // bool per shop item: unlocked
-inline constexpr const char* Grade = "Grade";                        // int: player grade
-inline constexpr const char* LastSignedTime = "LastSignedTime";      // string: date of the last daily sign-in
-inline constexpr const char* TaskCompletePrefix = "TaskComplete";    // bool per task: complete
-inline constexpr const char* OpenMusic = "OpenMusic";                // bool: music on
-inline constexpr const char* OpenVirate = "OpenVirate";              // bool: vibration on
+inline constexpr const char* UnLockItemIdPrefix = "UnLockItemId";      // bool per shop item: unlocked
+inline constexpr const char* Grade = "Grade";                          // int: player grade
+inline constexpr const char* LastSignedTime = "LastSignedTime";    // string: date of the last daily sign-in
+inline constexpr const char* TaskCompletePrefix = "TaskComplete";  // bool per task: complete
+inline constexpr const char* OpenMusic = "OpenMusic";              // bool: music on
+inline constexpr const char* OpenVirate = "OpenVirate";            // bool: vibration on
 
 // Task counters (int) are stored under the member names of the task type.
 inline constexpr const char* SignInDay = "SignInDay";
@@ -29,9 +29,13 @@ inline constexpr const char* GameTimes = "GameTimes";
 inline constexpr const char* ReliveTimes = "ReliveTimes";
 
 /// "UnLockItemId" followed by the shop item id in decimal ("UnLockItemId3").
-inline std::string UnLockItemId(int itemId) { return UnLockItemIdPrefix + std::to_string(itemId); }
+inline std::string UnLockItemId(int itemId) {
+    return UnLockItemIdPrefix + std::to_string(itemId);
+}
 /// "TaskComplete" followed by the task id in decimal.
-inline std::string TaskComplete(int taskId) { return TaskCompletePrefix + std::to_string(taskId); }
+inline std::string TaskComplete(int taskId) {
+    return TaskCompletePrefix + std::to_string(taskId);
+}
 
 }  // namespace SaveKey
 

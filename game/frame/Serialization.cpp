@@ -23,7 +23,8 @@ void ReportMalformed(const std::string& what, const std::string& text, const std
 }
 
 void ReportDuplicateKey(const std::string& what, const std::string& keyJson) {
-    fw::Log::Error("Serialization: key " + keyJson + " appears twice in " + what + "; the first pair is kept");
+    fw::Log::Error("Serialization: key " + keyJson + " appears twice in " + what +
+                   "; the first pair is kept");
 }
 
 nlohmann::json ParseObject(const std::string& text, const std::string& what) {
@@ -45,6 +46,8 @@ std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-double FloatForJson(float f) { return nlohmann::json::parse(fmt::format("{}", f)).get<double>(); }
+double FloatForJson(float f) {
+    return nlohmann::json::parse(fmt::format("{}", f)).get<double>();
+}
 
 }  // namespace SerializationDetail

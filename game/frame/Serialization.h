@@ -58,7 +58,8 @@ bool ReadElement(const nlohmann::json& j, T& out) {
                     v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
                     return false;
             } else {
-                if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                if (v < 0 ||
+                    static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
                     return false;
             }
             out = static_cast<T>(v);
@@ -128,7 +129,8 @@ bool ReadArray(const nlohmann::json& object, const char* member, std::vector<T>&
     for (size_t i = 0; i < it->size(); ++i) {
         T v{};
         if (!ReadElement((*it)[i], v)) {
-            reason = std::string("\"") + member + "\"[" + std::to_string(i) + "] = " + (*it)[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            reason = std::string("\"") + member + "\"[" + std::to_string(i) +
+                     "] = " + (*it)[i].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                      " does not fit the element type";
             out.clear();
             return false;
@@ -138,6 +140,7 @@ bool ReadArray(const nlohmann::json& object, const char* member, std::vector<T>&
     return true;
 }
 
+/// `list` as a JSON array.
 template <class T>
 nlohmann::ordered_json WriteArray(const std::vector<T>& list) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
@@ -153,7 +156,7 @@ class Serialization;
 /// A list with a JSON form.
 template <class T>
 class Serialization<T> {
-public:
+  public:
     std::vector<T> target;  // the list
 
     Serialization() = default;
@@ -181,10 +184,10 @@ public:
 /// A dictionary with a JSON form: parallel lists of keys and values.
 template <class TKey, class TValue>
 class Serialization<TKey, TValue> {
-public:
-    std::vector<TKey> keys;            // written as "keys"
-    std::vector<TValue> values;        // written as "values"; the i-th value belongs to the i-th key
-    std::map<TKey, TValue> target;     // the dictionary (not written)
+  public:
+    std::vector<TKey> keys;         // written as "keys"
+    std::vector<TValue> values;     // written as "values"; the i-th value belongs to the i-th key
+    std::map<TKey, TValue> target;  // the dictionary (not written)
 
     Serialization() = default;
     explicit Serialization(std::map<TKey, TValue> dictionary) : target(std::move(dictionary)) {}
@@ -206,7 +209,8 @@ public:
         size_t n = keys.size() < values.size() ? keys.size() : values.size();
         for (size_t i = 0; i < n; ++i) {
             if (!target.emplace(keys[i], values[i]).second)
-                SerializationDetail::ReportDuplicateKey(what, SerializationDetail::Dump(SerializationDetail::WriteElement(keys[i])));
+                SerializationDetail::ReportDuplicateKey(
+                    what, SerializationDetail::Dump(SerializationDetail::WriteElement(keys[i])));
         }
     }
 

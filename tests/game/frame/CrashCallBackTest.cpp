@@ -61,7 +61,9 @@ void PreviousHandler(int) {
     _exit(42);
 }
 
-void InstallPreviousHandler() { signal(SIGSEGV, PreviousHandler); }
+void InstallPreviousHandler() {
+    signal(SIGSEGV, PreviousHandler);
+}
 
 }  // namespace
 
@@ -91,7 +93,8 @@ TEST(CrashCallBack, ACrashMidRunKeepsEverySaveThatReturnedAndTheHandlerSaysSo) {
         engine.SetPrefs(fw::SqlitePrefs::Open(path));
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
         EXPECT_EQ(LocalSave::GetInt(SaveKey::Gold, -1), c.steps - 1);
-        for (int j = 0; j < c.steps; ++j) ASSERT_TRUE(LocalSave::GetBool(SaveKey::UnLockItemId(j), false)) << j;
+        for (int j = 0; j < c.steps; ++j)
+            ASSERT_TRUE(LocalSave::GetBool(SaveKey::UnLockItemId(j), false)) << j;
         EXPECT_EQ(engine.prefs()->ToJson().size(), static_cast<size_t>(c.steps) + 1);
     }
 }
@@ -113,7 +116,8 @@ void DummyHandler(int) {}
 }  // namespace
 
 TEST(CrashCallBack, HandlersLiveWithTheComponentsAndTheLastOneSavesAndRestores) {
-    struct sigaction dummy {}, saved {}, now {};
+    struct sigaction dummy {
+    }, saved{}, now{};
     dummy.sa_handler = DummyHandler;
     sigemptyset(&dummy.sa_mask);
     ASSERT_EQ(sigaction(SIGFPE, &dummy, &saved), 0);

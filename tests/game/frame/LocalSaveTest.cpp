@@ -19,17 +19,22 @@ namespace {
 enum class TaskType { SignInDay, GradeNum, BestScore, GameTimes, ReliveTimes };
 const char* ToString(TaskType t) {
     switch (t) {
-        case TaskType::SignInDay: return SaveKey::SignInDay;
-        case TaskType::GradeNum: return SaveKey::GradeNum;
-        case TaskType::BestScore: return SaveKey::BestScore;
-        case TaskType::GameTimes: return SaveKey::GameTimes;
-        case TaskType::ReliveTimes: return SaveKey::ReliveTimes;
+        case TaskType::SignInDay:
+            return SaveKey::SignInDay;
+        case TaskType::GradeNum:
+            return SaveKey::GradeNum;
+        case TaskType::BestScore:
+            return SaveKey::BestScore;
+        case TaskType::GameTimes:
+            return SaveKey::GameTimes;
+        case TaskType::ReliveTimes:
+            return SaveKey::ReliveTimes;
     }
     return "";
 }
 
 class LocalSaveTest : public ::testing::Test {
-protected:
+  protected:
     static fw::Prefs& WithStore(fw::Engine& e) {
         e.SetPrefs(fw::SqlitePrefs::InMemory());
         return *e.prefs();

@@ -84,8 +84,10 @@ TEST(Serialization, DictionariesWriteParallelKeyAndValueLists) {
     EXPECT_EQ(back.target, d.target);
 
     std::map<Color3, std::string> byColor = {{Color3::Red, "R"}, {Color3::Yellow, "Y"}};
-    EXPECT_EQ((Serialization<Color3, std::string>::FromJson(Serialization<Color3, std::string>(byColor).ToJson()).target),
-              byColor);
+    EXPECT_EQ(
+        (Serialization<Color3, std::string>::FromJson(Serialization<Color3, std::string>(byColor).ToJson())
+             .target),
+        byColor);
 }
 
 TEST(Serialization, DictionaryListsOfUnequalLengthPairUpToTheShorter) {
