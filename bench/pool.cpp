@@ -46,7 +46,8 @@ nlohmann::json MakeTree() {
 // One content folder with the prefab at Prefab/Bench/Big for the whole program.
 const std::string& ContentRoot() {
     static const std::string root = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("flatwalk_bench_pool_" + std::to_string(::getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("flatwalk_bench_pool_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Prefab" / "Bench");
         std::ofstream(dir / "Prefab" / "Bench" / "Big.json") << MakeTree().dump();
         return dir.string();

@@ -19,31 +19,74 @@ struct Entry {
 };
 
 constexpr Entry kCodes[] = {
-    {"af", SystemLanguage::Afrikaans},  {"ar", SystemLanguage::Arabic},     {"eu", SystemLanguage::Basque},
-    {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian},  {"ca", SystemLanguage::Catalan},
-    {"cs", SystemLanguage::Czech},      {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
-    {"en", SystemLanguage::English},    {"et", SystemLanguage::Estonian},   {"fo", SystemLanguage::Faroese},
-    {"fi", SystemLanguage::Finnish},    {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-    {"el", SystemLanguage::Greek},      {"he", SystemLanguage::Hebrew},     {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic},  {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},   {"ko", SystemLanguage::Korean},     {"lv", SystemLanguage::Latvian},
-    {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian},  {"nn", SystemLanguage::Norwegian},
-    {"no", SystemLanguage::Norwegian},  {"pl", SystemLanguage::Polish},     {"pt", SystemLanguage::Portuguese},
-    {"ro", SystemLanguage::Romanian},   {"ru", SystemLanguage::Russian},    {"sh", SystemLanguage::SerboCroatian},
-    {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
-    {"sk", SystemLanguage::Slovak},     {"sl", SystemLanguage::Slovenian},  {"es", SystemLanguage::Spanish},
-    {"sv", SystemLanguage::Swedish},    {"th", SystemLanguage::Thai},       {"tr", SystemLanguage::Turkish},
-    {"uk", SystemLanguage::Ukrainian},  {"vi", SystemLanguage::Vietnamese}, {"hi", SystemLanguage::Hindi},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+    {"he", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+    {"nn", SystemLanguage::Norwegian},     {"no", SystemLanguage::Norwegian},
+    {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+    {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
+    {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},
+    {"sv", SystemLanguage::Swedish},       {"th", SystemLanguage::Thai},
+    {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
+    {"vi", SystemLanguage::Vietnamese},    {"hi", SystemLanguage::Hindi},
 };
 
-constexpr const char* kNames[] = {
-    "Afrikaans", "Arabic",    "Basque",     "Belarusian", "Bulgarian",  "Catalan",     "Chinese",
-    "Czech",     "Danish",    "Dutch",      "English",    "Estonian",   "Faroese",     "Finnish",
-    "French",    "German",    "Greek",      "Hebrew",     "Hungarian",  "Icelandic",   "Indonesian",
-    "Italian",   "Japanese",  "Korean",     "Latvian",    "Lithuanian", "Norwegian",   "Polish",
-    "Portuguese", "Romanian", "Russian",    "SerboCroatian", "Slovak",  "Slovenian",   "Spanish",
-    "Swedish",   "Thai",      "Turkish",    "Ukrainian",  "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Hindi", "Unknown"};
+constexpr const char* kNames[] = {"Afrikaans",
+                                  "Arabic",
+                                  "Basque",
+                                  "Belarusian",
+                                  "Bulgarian",
+                                  "Catalan",
+                                  "Chinese",
+                                  "Czech",
+                                  "Danish",
+                                  "Dutch",
+                                  "English",
+                                  "Estonian",
+                                  "Faroese",
+                                  "Finnish",
+                                  "French",
+                                  "German",
+                                  "Greek",
+                                  "Hebrew",
+                                  "Hungarian",
+                                  "Icelandic",
+                                  "Indonesian",
+                                  "Italian",
+                                  "Japanese",
+                                  "Korean",
+                                  "Latvian",
+                                  "Lithuanian",
+                                  "Norwegian",
+                                  "Polish",
+                                  "Portuguese",
+                                  "Romanian",
+                                  "Russian",
+                                  "SerboCroatian",
+                                  "Slovak",
+                                  "Slovenian",
+                                  "Spanish",
+                                  "Swedish",
+                                  "Thai",
+                                  "Turkish",
+                                  "Ukrainian",
+                                  "Vietnamese",
+                                  "ChineseSimplified",
+                                  "ChineseTraditional",
+                                  "Hindi",
+                                  "Unknown"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(SystemLanguage::Unknown) + 1);
 
 std::string Lower(std::string s) {
@@ -68,7 +111,8 @@ SystemLanguage LanguageFromLocale(const std::string& locale) {
     std::string lang = l.substr(0, sep);
     std::string region = sep == std::string::npos ? "" : l.substr(sep + 1);
     if (lang == "zh") {
-        if (region == "tw" || region == "hk" || region == "mo" || region == "hant") return SystemLanguage::ChineseTraditional;
+        if (region == "tw" || region == "hk" || region == "mo" || region == "hant")
+            return SystemLanguage::ChineseTraditional;
         if (region == "cn" || region == "sg" || region == "hans") return SystemLanguage::ChineseSimplified;
         return SystemLanguage::Chinese;
     }
@@ -86,8 +130,12 @@ SystemLanguage GetSystemLanguage() {
     return SystemLanguage::English;
 }
 
-void SetSystemLanguage(SystemLanguage language) { Pinned() = language; }
+void SetSystemLanguage(SystemLanguage language) {
+    Pinned() = language;
+}
 
-void ClearSystemLanguage() { Pinned().reset(); }
+void ClearSystemLanguage() {
+    Pinned().reset();
+}
 
 }  // namespace fw

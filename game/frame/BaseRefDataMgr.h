@@ -14,7 +14,7 @@
 
 template <class T>
 class BaseRefDataMgr : public Singleton<T> {
-public:
+  public:
     /// Loads TValue's table file into `table` (synchronously). A missing file leaves `table` as
     /// it was, after the asset error line and the end line.
     template <class TKey, class TValue>

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> cells;
@@ -142,8 +144,8 @@ D2Table D2TableMgr::LoadTableByText(const std::string& tableName, const std::str
                 row[fields[f]] = f < cells.size() ? std::string(Trim(cells[f])) : std::string();
             std::string key(cells[0]);
             if (table.Contains(key)) {
-                fw::Log::ErrorF("ParseTable duplicate key, table: {}, key: {}, line: {}; the row is skipped", tableName,
-                                key, number);
+                fw::Log::ErrorF("ParseTable duplicate key, table: {}, key: {}, line: {}; the row is skipped",
+                                tableName, key, number);
                 continue;
             }
             table.Add(key, std::move(row));

@@ -7,8 +7,11 @@
 // read. A line that is blank after trimming (a lone '\r') is skipped but keeps its number. Cells
 // are split at tabs and trimmed; a row is keyed by its first cell exactly as written.
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/log/Log.h"
@@ -23,7 +26,7 @@ using D2Row = std::unordered_map<std::string, std::string>;
 using D2Table = OrderedMap<std::string, D2Row>;
 
 class D2TableMgr {
-public:
+  public:
     /// Parses a text asset; an empty table when `asset` is null.
     static D2Table LoadTable(const TextAsset* asset, int fieldLine, int contentLine);
     /// Parses table text (format above). Bad lines are logged and skipped; a data line before
@@ -82,6 +85,7 @@ bool D2TableMgr::LoadByTable(OrderedMap<TKey, std::shared_ptr<TValue>>& table, c
         table.Set(key, std::move(obj));
         ++n;
     }
-    fw::Log::InfoF("LoadTable:<{}> end !!! cnt:{}", TableNameOf(SingletonTypeName(typeid(TValue))), table.size());
+    fw::Log::InfoF("LoadTable:<{}> end !!! cnt:{}", TableNameOf(SingletonTypeName(typeid(TValue))),
+                   table.size());
     return true;
 }

@@ -22,7 +22,8 @@ LocalAssetMgr::PrefabPtr LocalAssetMgr::Load_UIPrefab(const std::string& name) {
     return LoadTemplate(std::string(basic_ui) + "Prefab/" + name, "Failed Load_UIPrefab from ");
 }
 
-void LocalAssetMgr::Load_RefData(const std::string& name, const std::function<void(const TextAsset*)>& callback) {
+void LocalAssetMgr::Load_RefData(const std::string& name,
+                                 const std::function<void(const TextAsset*)>& callback) {
     const std::string path = basic_refdata + name;
     fw::Engine* engine = fw::Engine::TryCurrent();
     std::optional<std::string> text = engine ? engine->resources().LoadText(path) : std::nullopt;

@@ -13,7 +13,7 @@
 #include "game/frame/TextAsset.h"
 
 class LocalAssetMgr : public Singleton<LocalAssetMgr> {
-public:
+  public:
     static constexpr const char* basic_ui = "ui/";
     static constexpr const char* basic_refdata = "refdata/";
     static constexpr const char* basic_music = "Sound/";
@@ -30,6 +30,6 @@ public:
     /// (after "Failed Load_RefData from <path>") when it is missing. The asset lives for the call.
     void Load_RefData(const std::string& name, const std::function<void(const TextAsset*)>& callback);
 
-private:
+  private:
     PrefabPtr LoadTemplate(const std::string& path, const char* failure);
 };

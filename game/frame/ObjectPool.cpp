@@ -61,8 +61,8 @@ fw::SceneObject* ObjectPool::GetGO(const std::optional<std::string>& path, const
     return o;
 }
 
-fw::SceneObject* ObjectPool::GetGO(const std::optional<std::string>& path, int name, fw::Transform* parentTrans,
-                                   bool isResetPos) {
+fw::SceneObject* ObjectPool::GetGO(const std::optional<std::string>& path, int name,
+                                   fw::Transform* parentTrans, bool isResetPos) {
     return GetGO(path, std::to_string(name), parentTrans, isResetPos);
 }
 
@@ -87,9 +87,12 @@ fw::SceneObject* ObjectPool::Get(int name, fw::Transform* parentTrans, bool isRe
     return GetGO(std::nullopt, name, parentTrans, isResetPos);
 }
 
-fw::SceneObject* ObjectPool::Get(int name, bool isResetPos) { return GetGO(std::nullopt, name, PoolTrans(), isResetPos); }
+fw::SceneObject* ObjectPool::Get(int name, bool isResetPos) {
+    return GetGO(std::nullopt, name, PoolTrans(), isResetPos);
+}
 
-fw::SceneObject* ObjectPool::Get(const std::string& path, int name, fw::Transform* parentTrans, bool isResetPos) {
+fw::SceneObject* ObjectPool::Get(const std::string& path, int name, fw::Transform* parentTrans,
+                                 bool isResetPos) {
     return GetGO(path, name, parentTrans, isResetPos);
 }
 

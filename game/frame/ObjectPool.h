@@ -16,7 +16,7 @@
 #include "game/frame/Singleton.h"
 
 class ObjectPool : public Singleton<ObjectPool> {
-public:
+  public:
     /// Idle objects per pool key (object name + "(Clone)"), oldest first. Handles, because an
     /// idle object stays under its last parent and may be destroyed with it.
     std::map<std::string, std::deque<fw::Handle<fw::SceneObject>>> poolDic;
@@ -48,9 +48,13 @@ public:
                          bool isResetPos);
     /// GetGO under the pool root.
     fw::SceneObject* Get(const std::string& path, const std::string& name, bool isResetPos);
+    /// The four forms above with the name given as a number (its decimal text); null as GetGO.
     fw::SceneObject* Get(int name, fw::Transform* parentTrans, bool isResetPos);
+    /// As Get(name, isResetPos) with a numeric name.
     fw::SceneObject* Get(int name, bool isResetPos);
+    /// As Get(path, name, parentTrans, isResetPos) with a numeric name.
     fw::SceneObject* Get(const std::string& path, int name, fw::Transform* parentTrans, bool isResetPos);
+    /// As Get(path, name, isResetPos) with a numeric name.
     fw::SceneObject* Get(const std::string& path, int name, bool isResetPos);
 
     /// Takes `o` back: files it under its current name, re-parents it under the pool root
@@ -63,6 +67,6 @@ public:
     /// Same as PoolTrans().
     fw::Transform* GetTrans() const { return PoolTrans(); }
 
-private:
+  private:
     fw::SceneObject* TakeIdle(const std::string& key);
 };

@@ -8,7 +8,7 @@
 
 template <class K, class V>
 class OrderedMap {
-public:
+  public:
     using Entry = std::pair<K, V>;
 
     /// Inserts or replaces; a replaced key keeps its original position.
@@ -32,13 +32,18 @@ public:
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
+    /// The value under key, or null (mutable).
     V* Find(const K& key) {
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
+    /// True when the key is present.
     bool Contains(const K& key) const { return index_.count(key) != 0; }
+    /// Number of entries.
     size_t size() const { return entries_.size(); }
+    /// True when there are no entries.
     bool empty() const { return entries_.empty(); }
+    /// Removes every entry.
     void clear() {
         entries_.clear();
         index_.clear();
@@ -47,7 +52,7 @@ public:
     typename std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
     typename std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::map<K, size_t> index_;
 };

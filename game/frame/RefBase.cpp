@@ -10,7 +10,9 @@ void RefBase::LoadByLine(const Row& row, int rowLine) {
     line = rowLine;
 }
 
-std::string RefBase::ClassName() const { return SingletonTypeName(typeid(*this)); }
+std::string RefBase::ClassName() const {
+    return SingletonTypeName(typeid(*this));
+}
 
 void RefBase::LogCellError(const std::string& key, const std::string& value) const {
     fw::Log::ErrorF("表\"{}\"：第{}行第{}列数据填写错误: {}", ClassName(), line, key, value);

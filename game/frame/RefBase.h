@@ -11,7 +11,7 @@
 #include "game/frame/EnumNames.h"
 
 class RefBase {
-public:
+  public:
     using Row = std::unordered_map<std::string, std::string>;
 
     virtual ~RefBase() = default;
@@ -39,7 +39,7 @@ public:
     template <class E>
     E GetEnum(const std::string& key) const;
 
-protected:
+  protected:
     /// The row class's own name ("RefShop"), used in error lines.
     std::string ClassName() const;
     /// Logs the cell error: table class, row number, field, cell value.

@@ -5,7 +5,7 @@
 #include "game/frame/BaseRefDataMgr.h"
 
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
-public:
+  public:
     RefDataMgr() = default;
     /// Forgets every loaded row (the tables live for the run; tests destroy the singletons to
     /// start a fresh game) and sets the language back to English.

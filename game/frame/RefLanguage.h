@@ -13,7 +13,7 @@
 #include "game/frame/RefBase.h"
 
 class RefLanguage : public RefBase {
-public:
+  public:
     std::string Key;  // the row's key, also the English text
     std::string CN;   // Chinese text
 

@@ -9,11 +9,11 @@
 #include "game/frame/UnLockType.h"
 
 class RefShop : public RefBase {
-public:
-    int ItemId = 0;                        // the row's key
-    int SkinId = 0;                        // skin shown and worn (models "Skin_0" + id)
+  public:
+    int ItemId = 0;                                // the row's key
+    int SkinId = 0;                                // skin shown and worn (models "Skin_0" + id)
     ::UnLockType UnLockType = ::UnLockType::None;  // how the item is unlocked
-    int Param = 0;                         // price in coins (Gold) or task id (Task)
+    int Param = 0;                                 // price in coins (Gold) or task id (Task)
 
     /// Every loaded row by ItemId, in table order.
     static inline OrderedMap<int, std::shared_ptr<RefShop>> cacheMap;

@@ -9,7 +9,7 @@
 #include "game/frame/RefBase.h"
 
 class RefUnits : public RefBase {
-public:
+  public:
     int UnitsID = 0;   // the row's key
     std::string Part;  // suffix text
 

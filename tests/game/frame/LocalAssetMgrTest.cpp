@@ -15,7 +15,7 @@ using fw::LogLevel;
 namespace {
 
 class LocalAssetMgrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fw::Log::SetConsoleEnabled(std::getenv("FLATWALK_LOG") != nullptr); }
     void TearDown() override { SingletonRegistry::DestroyAll(); }
     std::vector<std::string> ErrorLines() const {
@@ -41,8 +41,8 @@ struct TemplateCase {
 std::vector<TemplateCase> TemplateCases() {
     auto& m = LocalAssetMgr::Instance();
     return {
-        {"Load_Prefab", [&m](const std::string& n) { return m.Load_Prefab(n); }, "Item/Crate", "Prefab/Item/Crate",
-         "Failed Load_UIPrefab from Prefab/Item/Crate"},
+        {"Load_Prefab", [&m](const std::string& n) { return m.Load_Prefab(n); }, "Item/Crate",
+         "Prefab/Item/Crate", "Failed Load_UIPrefab from Prefab/Item/Crate"},
         {"Load_UI", [&m](const std::string& n) { return m.Load_UI(n); }, "ShopWindow", "ui/Win_ShopWindow",
          "Failed UIPrb_Local from ui/Win_ShopWindow"},
         {"Load_UIPrefab", [&m](const std::string& n) { return m.Load_UIPrefab(n); }, "WindowMask",

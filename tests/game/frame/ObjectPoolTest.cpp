@@ -21,7 +21,7 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 }
 
 class ObjectPoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fw::Log::SetConsoleEnabled(std::getenv("FLATWALK_LOG") != nullptr);
         // The template's root sits off its parent's origin and is turned, so placement shows.
@@ -117,7 +117,8 @@ TEST_F(ObjectPoolTest, ReuseKeepsTheWorldPoseUnlessResetAndNewOnesTakeTheTemplat
     EXPECT_EQ(pool.Get("Item", "Crate", y->transform(), true), a);
     ExpectNear(a->transform()->localPosition(), {0, 0, 0});
     ExpectNear(a->transform()->position(), {0, -10, 0});
-    EXPECT_NEAR(fw::Quaternion::Angle(a->transform()->localRotation(), fw::Quaternion::identity()), 0.0f, 0.01f);
+    EXPECT_NEAR(fw::Quaternion::Angle(a->transform()->localRotation(), fw::Quaternion::identity()), 0.0f,
+                0.01f);
 
     // A newly made object with the reset flag also sits at the parent's origin.
     SceneObject* b = pool.Get("Item", "Crate", y->transform(), true);

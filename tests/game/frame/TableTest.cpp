@@ -23,7 +23,7 @@ namespace {
 
 // A row class with one field of every cell type.
 class RefProbe : public RefBase {
-public:
+  public:
     std::string GetFirstKeyName() const override { return "Id"; }
 };
 
@@ -36,7 +36,7 @@ void ClearTables() {
 }
 
 class TableTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fw::Log::SetConsoleEnabled(std::getenv("FLATWALK_LOG") != nullptr);
         ClearTables();
@@ -75,40 +75,90 @@ struct ParseCase {
 };
 
 std::vector<ParseCase> ParseCases() {
-    const Rows twoRows = {{"1", {{"ItemId", "1"}, {"SkinId", "5"}}}, {"2", {{"ItemId", "2"}, {"SkinId", "6"}}}};
+    const Rows twoRows = {{"1", {{"ItemId", "1"}, {"SkinId", "5"}}},
+                          {"2", {{"ItemId", "2"}, {"SkinId", "6"}}}};
     return {
         // Line 1 looks like a row but is the authors' line: never read.
         {"four lines", "9\t9\nItemId\tSkinId\n1\t5\n2\t6\n", 2, 3, twoRows, {}},
-        {"empty line between rows is dropped before numbering", "9\t9\nItemId\tSkinId\n1\t5\n\n2\t6", 2, 3, twoRows, {}},
-        {"empty lines before the field line are dropped too", "\n\n9\t9\n\nItemId\tSkinId\n1\t5\n\n\n2\t6\n", 2, 3,
-         twoRows, {}},
-        {"CRLF line ends are trimmed from fields and cells", "Note\r\nItemId\tSkinId\r\n1\t5\r\n2\t6\r\n", 2, 3, twoRows,
+        {"empty line between rows is dropped before numbering",
+         "9\t9\nItemId\tSkinId\n1\t5\n\n2\t6",
+         2,
+         3,
+         twoRows,
+         {}},
+        {"empty lines before the field line are dropped too",
+         "\n\n9\t9\n\nItemId\tSkinId\n1\t5\n\n\n2\t6\n",
+         2,
+         3,
+         twoRows,
+         {}},
+        {"CRLF line ends are trimmed from fields and cells",
+         "Note\r\nItemId\tSkinId\r\n1\t5\r\n2\t6\r\n",
+         2,
+         3,
+         twoRows,
          {}},
         // "\r" alone is not empty, so it takes number 2; the field names land on line 3 and are read
         // as a data line before any field names.
-        {"blank line keeps its number", "Note\n\r\nItemId\tSkinId\n1\t5\n", 2, 3, {},
+        {"blank line keeps its number",
+         "Note\n\r\nItemId\tSkinId\n1\t5\n",
+         2,
+         3,
+         {},
          {"ParseTable fieldCnt null(fieldLine: 2), name: t"}},
-        {"lone cell in a two-field table", "Note\nItemId\tSkinId\n3\n4\t8\n", 2, 3,
+        {"lone cell in a two-field table",
+         "Note\nItemId\tSkinId\n3\n4\t8\n",
+         2,
+         3,
          {{"4", {{"ItemId", "4"}, {"SkinId", "8"}}}},
          {"这是一个空行,表:t , 行:3"}},
-        {"lone cell in a one-field table is a row", "Note\nKey\nStart\n", 2, 3, {{"Start", {{"Key", "Start"}}}}, {}},
-        {"key keeps its blank, the cell is trimmed", "Note\nItemId\tSkinId\n 4\t5\n", 2, 3,
+        {"lone cell in a one-field table is a row",
+         "Note\nKey\nStart\n",
+         2,
+         3,
+         {{"Start", {{"Key", "Start"}}}},
+         {}},
+        {"key keeps its blank, the cell is trimmed",
+         "Note\nItemId\tSkinId\n 4\t5\n",
+         2,
+         3,
          {{" 4", {{"ItemId", "4"}, {"SkinId", "5"}}}},
          {}},
-        {"duplicate key: later row skipped, parse goes on", "Note\nItemId\tSkinId\n1\t5\n1\t6\n2\t6\n", 2, 3, twoRows,
+        {"duplicate key: later row skipped, parse goes on",
+         "Note\nItemId\tSkinId\n1\t5\n1\t6\n2\t6\n",
+         2,
+         3,
+         twoRows,
          {"ParseTable duplicate key, table: t, key: 1, line: 4; the row is skipped"}},
-        {"short row gets empty cells, extra cells are ignored", "Note\nA\tB\tC\n1\t2\n3\t4\t5\t6\n", 2, 3,
+        {"short row gets empty cells, extra cells are ignored",
+         "Note\nA\tB\tC\n1\t2\n3\t4\t5\t6\n",
+         2,
+         3,
          {{"1", {{"A", "1"}, {"B", "2"}, {"C", ""}}}, {"3", {{"A", "3"}, {"B", "4"}, {"C", "5"}}}},
          {}},
-        {"repeated field name: later cell wins", "Note\nA\tB\tA\n1\t2\t3\n", 2, 3, {{"1", {{"A", "3"}, {"B", "2"}}}},
+        {"repeated field name: later cell wins",
+         "Note\nA\tB\tA\n1\t2\t3\n",
+         2,
+         3,
+         {{"1", {{"A", "3"}, {"B", "2"}}}},
          {}},
-        {"field names and cells are trimmed", "Note\n ItemId \t SkinId\n1\t  5 \n2 \t6\n", 2, 3,
+        {"field names and cells are trimmed",
+         "Note\n ItemId \t SkinId\n1\t  5 \n2 \t6\n",
+         2,
+         3,
          {{"1", {{"ItemId", "1"}, {"SkinId", "5"}}}, {"2 ", {{"ItemId", "2"}, {"SkinId", "6"}}}},
          {}},
-        {"lines between the field line and the content line are not read", "Note\nA\tB\nskip\tme\n1\t2\n", 2, 4,
+        {"lines between the field line and the content line are not read",
+         "Note\nA\tB\nskip\tme\n1\t2\n",
+         2,
+         4,
          {{"1", {{"A", "1"}, {"B", "2"}}}},
          {}},
-        {"data before the field line stops the parse", "Note\n1\t2\nA\tB\n3\t4\n", 3, 2, {},
+        {"data before the field line stops the parse",
+         "Note\n1\t2\nA\tB\n3\t4\n",
+         3,
+         2,
+         {},
          {"ParseTable fieldCnt null(fieldLine: 3), name: t"}},
         {"empty text", "", 2, 3, {}, {}},
     };
@@ -122,7 +172,8 @@ TEST_F(TableTest, ParserNumbersLinesAndLogsBadLines) {
         log.Clear();
         D2Table t = D2TableMgr::LoadTableByText("t", c.text, c.fieldLine, c.contentLine);
         Rows got;
-        for (const auto& [key, row] : t) got.emplace_back(key, std::map<std::string, std::string>(row.begin(), row.end()));
+        for (const auto& [key, row] : t)
+            got.emplace_back(key, std::map<std::string, std::string>(row.begin(), row.end()));
         EXPECT_EQ(got, c.rows);
         EXPECT_EQ(ErrorLines(), c.errors);
     }
@@ -173,7 +224,8 @@ TEST_F(TableTest, CellReadersGiveDefaultsAndNameTheBadCell) {
         {Enum, nullptr, "None", missing},
     };
     for (const CellCase& c : cases) {
-        SCOPED_TRACE(fmt::format("reader {} cell {}", static_cast<int>(c.reader), c.cell ? c.cell : "(missing)"));
+        SCOPED_TRACE(
+            fmt::format("reader {} cell {}", static_cast<int>(c.reader), c.cell ? c.cell : "(missing)"));
         log.Clear();
         RefBase::Row row{{"Id", "1"}};
         if (c.cell) row["V"] = c.cell;
@@ -181,21 +233,33 @@ TEST_F(TableTest, CellReadersGiveDefaultsAndNameTheBadCell) {
         probe.LoadByLine(row, 7);
         std::string got;
         switch (c.reader) {
-            case Int: got = std::to_string(probe.GetInt("V")); break;
-            case Float: got = fmt::format("{}", probe.GetFloat("V")); break;
-            case Bool: got = probe.GetBool("V") ? "true" : "false"; break;
-            case String: got = probe.GetString("V"); break;
-            case Enum: got = EnumToName(probe.GetEnum<UnLockType>("V")); break;
+            case Int:
+                got = std::to_string(probe.GetInt("V"));
+                break;
+            case Float:
+                got = fmt::format("{}", probe.GetFloat("V"));
+                break;
+            case Bool:
+                got = probe.GetBool("V") ? "true" : "false";
+                break;
+            case String:
+                got = probe.GetString("V");
+                break;
+            case Enum:
+                got = EnumToName(probe.GetEnum<UnLockType>("V"));
+                break;
         }
         EXPECT_EQ(got, c.expected);
-        EXPECT_EQ(ErrorLines(), c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
+        EXPECT_EQ(ErrorLines(),
+                  c.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error});
     }
 }
 
 TEST_F(TableTest, LoadByTableConvertsKeysNumbersRowsAndKeepsOrder) {
     // " 4" converts to 4; "01" converts to 1 and replaces row "1" in its place.
     D2Table parsed = D2TableMgr::LoadTableByText(
-        "shop", "Note\nItemId\tSkinId\tUnLockType\tParam\n 4\t4\tgold\t300\n1\t1\tNone\t0\n01\t7\tTask\t12\n", 2, 3);
+        "shop", "Note\nItemId\tSkinId\tUnLockType\tParam\n 4\t4\tgold\t300\n1\t1\tNone\t0\n01\t7\tTask\t12\n",
+        2, 3);
     ASSERT_EQ(parsed.size(), 3u);
     ASSERT_TRUE(D2TableMgr::LoadByTable(RefShop::cacheMap, parsed));
 
@@ -217,19 +281,21 @@ TEST_F(TableTest, LoadByTableConvertsKeysNumbersRowsAndKeepsOrder) {
 
     // A key cell that does not parse gives key 0; a missing key field also gives 0 and the cell error.
     RefUnits::cacheMap.clear();
-    D2TableMgr::LoadByTable(RefUnits::cacheMap, D2TableMgr::LoadTableByText("units", "Note\nPart\tX\nK\t1\n", 2, 3));
+    D2TableMgr::LoadByTable(RefUnits::cacheMap,
+                            D2TableMgr::LoadTableByText("units", "Note\nPart\tX\nK\t1\n", 2, 3));
     ASSERT_TRUE(RefUnits::cacheMap.Find(0));
     EXPECT_EQ((*RefUnits::cacheMap.Find(0))->Part, "K");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "表\"RefUnits\"：第3行第UnitsID列数据填写错误: "));
 }
 
 TEST_F(TableTest, InitBasicLoadsShopThenUnitsAndSurvivesAMissingFile) {
-    dir.Write("refdata/shop.tsv", "Note\nItemId\tSkinId\tUnLockType\tParam\n1\t1\tNone\t0\n2\t2\tGold\t300\n");
+    dir.Write("refdata/shop.tsv",
+              "Note\nItemId\tSkinId\tUnLockType\tParam\n1\t1\tNone\t0\n2\t2\tGold\t300\n");
     RefDataMgr::Instance().InitBasic();
-    EXPECT_EQ(AllLines(), (std::vector<std::string>{"LoadTable:<shop> start ...", "LoadTable:<shop> end !!! cnt:2",
-                                                    "LoadTable:<units> start ...",
-                                                    "Failed Load_RefData from refdata/units",
-                                                    "LoadTable:<units> end !!! cnt:0"}));
+    EXPECT_EQ(AllLines(), (std::vector<std::string>{
+                              "LoadTable:<shop> start ...", "LoadTable:<shop> end !!! cnt:2",
+                              "LoadTable:<units> start ...", "Failed Load_RefData from refdata/units",
+                              "LoadTable:<units> end !!! cnt:0"}));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(RefShop::cacheMap.size(), 2u);
     EXPECT_TRUE(RefUnits::cacheMap.empty());

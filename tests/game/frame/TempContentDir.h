@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 class TempContentDir {
-public:
+  public:
     TempContentDir() {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
@@ -35,6 +35,6 @@ public:
     void Remove(const std::string& relative) const { std::filesystem::remove(path_ / relative); }
     std::string root() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
