@@ -1,5 +1,7 @@
 #include "game/frame/RefLanguage.h"
 
+#include "game/frame/Send.h"
+
 void RefLanguage::LoadByLine(const Row& row, int rowLine) {
     RefBase::LoadByLine(row, rowLine);
     CurLang(fw::GetSystemLanguage());
@@ -32,4 +34,5 @@ std::string RefLanguage::GetValue(const std::string& key) {
 void RefLanguage::CurLang(fw::SystemLanguage language) {
     fw::Log::Info(std::string("Set Language :") + fw::ToString(language));
     curLang = language;
+    Send::SendMsg(SendType::LangChange);
 }

@@ -38,7 +38,8 @@ class RefLanguage : public RefBase {
 
     /// The current language.
     static fw::SystemLanguage CurLang() { return curLang; }
-    /// Sets the current language (logs "Set Language :<name>") and tells the texts to refresh.
+    /// Sets the current language (logs "Set Language :<name>") and sends LangChange, so that
+    /// texts shown through the language table refresh.
     static void CurLang(fw::SystemLanguage language);
 };
 

@@ -15,6 +15,7 @@
 #include "game/frame/RefLanguage.h"
 #include "game/frame/RefShop.h"
 #include "game/frame/RefUnits.h"
+#include "game/frame/Send.h"
 #include "tests/game/frame/TempContentDir.h"
 
 using fw::LogLevel;
@@ -354,6 +355,11 @@ TEST_F(TableTest, LanguageLookUpFallsBackToTheKey) {
 }
 
 TEST_F(TableTest, LanguageRowsFollowTheCurrentLanguage) {
+    struct Listener {
+        int heard = 0;
+        void OnLangChange() { ++heard; }
+    } listener;
+    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(&listener, &Listener::OnLangChange));
     fw::SetSystemLanguage(fw::SystemLanguage::ChineseSimplified);
     D2TableMgr::LoadByTable(RefLanguage::cacheMap,
                             D2TableMgr::LoadTableByText("language",
@@ -363,6 +369,8 @@ TEST_F(TableTest, LanguageRowsFollowTheCurrentLanguage) {
     // Loading a row sets the device's language.
     EXPECT_EQ(RefLanguage::CurLang(), fw::SystemLanguage::ChineseSimplified);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Set Language :ChineseSimplified"));
+    // Every row loaded sets it again; each setting is announced.
+    EXPECT_EQ(listener.heard, 5);
 
     EXPECT_EQ(RefLanguage::GetValue("Start"), "开始");
     EXPECT_EQ(RefLanguage::GetValue("Two\\nLines"), "两\n行");
@@ -372,6 +380,7 @@ TEST_F(TableTest, LanguageRowsFollowTheCurrentLanguage) {
     log.Clear();
     RefLanguage::CurLang(fw::SystemLanguage::German);
     EXPECT_EQ(log.Lines().at(0).text, "Set Language :German");
+    EXPECT_EQ(listener.heard, 6);
     EXPECT_EQ(RefLanguage::GetValue("Start"), "Start");
     EXPECT_EQ(RefLanguage::GetValue("Two\\nLines"), "Two\nLines");
     EXPECT_EQ(RefLanguage::GetValue("Blank"), "Blank");
@@ -379,4 +388,5 @@ TEST_F(TableTest, LanguageRowsFollowTheCurrentLanguage) {
     // A placeholder without its argument: the text unformatted and an error line, no throw.
     EXPECT_EQ(RefLanguage::GetValueParam("Bad {1}", 1), "Bad {1}");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack(&listener, &Listener::OnLangChange));
 }
