@@ -1,12 +1,7 @@
 #include "game/side/TaskType.h"
 
 std::string ToString(TaskType type) {
-    switch (type) {
-        case TaskType::SignInDay: return "SignInDay";
-        case TaskType::GradeNum: return "GradeNum";
-        case TaskType::BestScore: return "BestScore";
-        case TaskType::GameTimes: return "GameTimes";
-        case TaskType::ReliveTimes: return "ReliveTimes";
-    }
+    std::string name = EnumToName(type);
+    if (!name.empty()) return name;
     return "TaskType(" + std::to_string(static_cast<int>(type)) + ")";
 }

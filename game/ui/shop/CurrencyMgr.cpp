@@ -1,21 +1,11 @@
 #include "game/ui/shop/CurrencyMgr.h"
 
-#include "engine/log/Log.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/ui/shop/SavedInt.h"
 
-void CurrencyMgr::Init() {
-    m_gold = LocalSave::GetInt(SaveKey::Gold, SaveDefault::Gold);
-    // A key holding another type reads as the caller's default: two different defaults tell it
-    // apart from a stored int.
-    if (LocalSave::HasKey(SaveKey::Gold) && LocalSave::GetInt(SaveKey::Gold, 1) != m_gold) {
-        std::string text = LocalSave::GetString(SaveKey::Gold, "");
-        fw::Log::Error("CurrencyMgr: saved Gold \"" + text + "\" is not a whole number; using " +
-                       std::to_string(SaveDefault::Gold));
-        m_gold = SaveDefault::Gold;
-    }
-}
+void CurrencyMgr::Init() { m_gold = ReadSavedInt(SaveKey::Gold, SaveDefault::Gold, "CurrencyMgr"); }
 
 void CurrencyMgr::SetGold(int value) {
     int old = m_gold;
