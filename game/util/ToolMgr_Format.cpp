@@ -3,20 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "game/frame/RefUnits.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
 
-// "#0": the integer part rounded half away from zero. "#0.0": one decimal rounded.
+// "#0": the integer part rounded half away from zero. "#0.0": one decimal rounded. fmt formats
+// without the locale, so the point is "." whatever the process locale says.
 std::string FormatFixed(double v, int decimals) {
-    char buf[64];
-    if (decimals == 0) {
-        std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.1f", v);
-    }
-    std::string s = buf;
+    std::string s = decimals == 0 ? fmt::format("{:.0f}", std::round(v)) : fmt::format("{:.1f}", v);
     if (s == "-0") s = "0";
     if (s == "-0.0") s = "0.0";
     return s;

@@ -1,6 +1,7 @@
 // ToolMgr: child lists and geometry.
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/util/ToolMgr.h"
 
@@ -50,6 +51,16 @@ fw::Vector2 ToolMgr::ScreenToUI(const fw::Vector2& s) {
     fw::Vector2 screen = fw::Engine::Current().screenSize();
     if (screen.x <= 0 || screen.y <= 0) return {};
     return {750.0f / screen.x * s.x - 375.0f, curWindowScaleY / screen.y * s.y - curWindowScaleY / 2};
+}
+
+fw::Vector3 ToolMgr::WorldPosToUI(const fw::Vector3& position, const fw::Camera* camera) {
+    if (!camera) {
+        fw::Log::Error("ToolMgr.WorldPosToUI: no camera; using the screen centre");
+        return fw::Vector3::zero();
+    }
+    fw::Vector3 screen = camera->WorldToScreenPoint(position);
+    fw::Vector2 ui = ScreenToUI({screen.x, screen.y});
+    return {ui.x, ui.y, 0};
 }
 
 fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t) {
