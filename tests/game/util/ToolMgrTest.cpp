@@ -113,3 +113,82 @@ TEST_F(ToolMgrTest, ColourTexts) {
     EXPECT_EQ(ToolMgr::HexToColor("#zzzzzz"), fw::Color::white());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Hex #zzzzzz To Color Failed!"));
 }
+
+// ---- timers and pops on the tween clock
+
+namespace {
+
+class ToolMgrTweenTest : public ToolMgrTest {
+protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+    }
+    fw::Transform* Object(const char* name) { return engine.scene().CreateObject(name)->transform(); }
+    static float ScaleOf(fw::Transform* t) { return t->localScale().x; }
+};
+
+}  // namespace
+
+TEST_F(ToolMgrTweenTest, ATimerFiresOnceOnTheTickThatReachesItsTime) {
+    int fired = 0;
+    tool.Timer(1.0f, [&] { ++fired; });
+    tool.Timer(0.5f, nullptr);  // an empty action is skipped
+    Frames(59);
+    EXPECT_EQ(fired, 0);
+    Frames(1);
+    EXPECT_EQ(fired, 1);
+    Frames(30);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ToolMgrTweenTest, CountTextsAreTruncatedWholeNumbers) {
+    struct Case {
+        float value;
+        const char* want;
+    } cases[] = {{83.0f, "83"}, {82.99f, "82"}, {0.4f, "0"}, {-1.7f, "-1"}, {NAN, "0"}};
+    for (const auto& c : cases) EXPECT_EQ(ToolMgr::CountText(c.value), c.want) << c.value;
+}
+
+TEST_F(ToolMgrTweenTest, ASecondSpringWhileTheFirstPopsIsIgnored) {
+    fw::Transform* a = Object("a");
+    fw::Transform* b = Object("b");
+    tool.Spring(a);
+    Frames(6);  // 0.1 s
+    tool.Spring(b);
+    Frames(6);
+    EXPECT_GT(ScaleOf(a), 1.1f);
+    EXPECT_FLOAT_EQ(ScaleOf(b), 1.0f);
+    Frames(18);  // both phases of the first pop are over
+    EXPECT_FLOAT_EQ(ScaleOf(a), 1.0f);
+    tool.Spring(b);
+    Frames(12);
+    EXPECT_FLOAT_EQ(ScaleOf(b), 1.2f);
+}
+
+TEST_F(ToolMgrTweenTest, DisappearEndsHiddenAtScaleZeroAndAppearShowsItAgain) {
+    fw::Transform* t = Object("hint");
+    tool.SpringDisappear(t);
+    Frames(18);  // 0.3 s: at the top of the pop
+    EXPECT_FLOAT_EQ(ScaleOf(t), 1.2f);
+    EXPECT_TRUE(t->gameObject()->activeSelf());
+    Frames(24);
+    EXPECT_FLOAT_EQ(ScaleOf(t), 0.0f);
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+
+    tool.SpringAppear(t);
+    EXPECT_TRUE(t->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(ScaleOf(t), 0.0f);
+    Frames(24);
+    EXPECT_FLOAT_EQ(ScaleOf(t), 1.2f);
+    Frames(18);
+    EXPECT_FLOAT_EQ(ScaleOf(t), 1.0f);
+
+    // A pop whose object goes away stops quietly; the next phase never starts.
+    fw::Transform* gone = Object("gone");
+    tool.SpringDisappear(gone);
+    engine.scene().Destroy(gone->gameObject());
+    Frames(60);
+    LogCapture log;
+    tool.ScaleShow(nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ToolMgr.ScaleShow: no transform"));
+}
