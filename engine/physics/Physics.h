@@ -44,9 +44,10 @@ public:
     /// Casts a ray from `origin` along `direction` (any length but zero; world space) for at most
     /// `maxDistance` world units (Infinity allowed) against solid colliders whose object's layer
     /// is in `layerMask` (LayerMask::GetMask). Triggers are never hit, nor colliders that contain
-    /// the origin. Returns true and fills `hitInfo` with the closest hit; false, with `hitInfo`
-    /// reset, when nothing is hit, the direction is zero, the length is not positive, or there is
-    /// no engine.
+    /// the origin; but an origin on a surface, or less than the contact tolerance (0.02) behind
+    /// it, meets that surface at distance 0, since bodies rest that deep in what they stand on.
+    /// Returns true and fills `hitInfo` with the closest hit; false, with `hitInfo` reset, when
+    /// nothing is hit, the direction is zero, the length is not positive, or there is no engine.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
     /// The same test without the hit record.

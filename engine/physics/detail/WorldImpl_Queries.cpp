@@ -19,41 +19,160 @@ bool InLayers(const ColliderRec* c, int layerMask) {
     return ((static_cast<unsigned>(layerMask) >> c->collider->gameObject()->layer()) & 1u) != 0;
 }
 
-// Closest solid hit on the given layers. Bullet's stock callback would stop at triggers; a
-// compound child is matched to its collider through the child index Bullet reports.
-class RayCallback : public btCollisionWorld::RayResultCallback {
-public:
-    RayCallback(int layerMask) : layerMask_(layerMask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->hasContactResponse()) return false;
-        const ObjectTag* tag = TagOf(o);
-        if (!tag) return false;
-        return !tag->collider || InLayers(tag->collider, layerMask_);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const ObjectTag* tag = TagOf(r.m_collisionObject);
-        ColliderRec* c = tag->collider;
-        if (!c && tag->body) {
-            int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-            const auto& ch = tag->body->children;
-            if (index >= 0 && index < static_cast<int>(ch.size())) c = ch[static_cast<size_t>(index)];
-            if (c && !InLayers(c, layerMask_)) c = nullptr;
+// Exact entry of a ray into one of our primitives, in world space: `o` is the origin, `d` a unit
+// direction. Returns the entry distance in [0, maxT] and the outward normal there; false when
+// the ray misses or starts inside. Bullet's own ray test (GJK based) was measured to miss a box
+// when the ray started within 0.01 of its surface, even from outside.
+bool RayBox(const btBoxShape& box, const btTransform& pose, const btVector3& o, const btVector3& d, float maxT,
+            float& t, btVector3& n) {
+    const btMatrix3x3& basis = pose.getBasis();
+    btVector3 lo = basis.transpose() * (o - pose.getOrigin());
+    btVector3 ld = basis.transpose() * d;
+    btVector3 h = box.getHalfExtentsWithMargin();
+    float tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(ld[i]) < 1e-9f) {
+            if (std::fabs(lo[i]) > h[i]) return false;
+            continue;
         }
-        if (!c || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        hit = c;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
+        float inv = 1.0f / ld[i];
+        float t1 = (-h[i] - lo[i]) * inv, t2 = (h[i] - lo[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > tNear) {
+            tNear = t1;
+            axis = i;
+        }
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    if (axis < 0 || tNear < 0 || tNear > maxT) return false;
+    btVector3 ln(0, 0, 0);
+    ln[axis] = ld[axis] > 0 ? -1.0f : 1.0f;
+    t = tNear;
+    n = basis * ln;
+    return true;
+}
+
+bool RaySphere(const btVector3& c, float r, const btVector3& o, const btVector3& d, float& t) {
+    btVector3 oc = o - c;
+    float b = oc.dot(d);
+    float q = oc.dot(oc) - r * r;
+    if (q < 0) return false;  // inside
+    float h = b * b - q;
+    if (h < 0) return false;
+    t = -b - std::sqrt(h);
+    return t >= 0;
+}
+
+bool RayCapsule(const btCapsuleShape& cap, const btTransform& pose, const btVector3& o, const btVector3& d,
+                float maxT, float& t, btVector3& n) {
+    btVector3 axis(0, 0, 0);
+    axis[cap.getUpAxis()] = cap.getHalfHeight();
+    btVector3 a = pose * -axis, b = pose * axis;
+    float r = cap.getRadius();
+    btVector3 ba = b - a;
+    float baba = ba.dot(ba);
+    auto closestOnAxis = [&](const btVector3& p) {
+        float s = baba > 0 ? std::clamp((p - a).dot(ba) / baba, 0.0f, 1.0f) : 0.0f;
+        return a + ba * s;
+    };
+    if ((o - closestOnAxis(o)).length2() < r * r) return false;  // inside
+    float best = BT_LARGE_FLOAT;
+    float ts;
+    if (RaySphere(a, r, o, d, ts)) best = std::min(best, ts);
+    if (RaySphere(b, r, o, d, ts)) best = std::min(best, ts);
+    if (baba > 0) {
+        btVector3 oa = o - a;
+        float bard = ba.dot(d), baoa = ba.dot(oa);
+        float A = baba - bard * bard;
+        if (A > 1e-9f) {
+            float B = baba * oa.dot(d) - baoa * bard;
+            float C = baba * oa.dot(oa) - baoa * baoa - r * r * baba;
+            float h = B * B - A * C;
+            if (h >= 0) {
+                float tc = (-B - std::sqrt(h)) / A;
+                float y = baoa + tc * bard;
+                if (tc >= 0 && y > 0 && y < baba) best = std::min(best, tc);
+            }
+        }
+    }
+    if (best > maxT) return false;
+    t = best;
+    btVector3 p = o + d * t;
+    n = (p - closestOnAxis(p)).normalized();
+    return true;
+}
+
+bool RayShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& o, const btVector3& d,
+              float maxT, float& t, btVector3& n) {
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            return RayBox(*static_cast<const btBoxShape*>(shape), pose, o, d, maxT, t, n);
+        case SPHERE_SHAPE_PROXYTYPE: {
+            float r = static_cast<const btSphereShape*>(shape)->getRadius();
+            if (!RaySphere(pose.getOrigin(), r, o, d, t) || t > maxT) return false;
+            n = (o + d * t - pose.getOrigin()).normalized();
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return RayCapsule(*static_cast<const btCapsuleShape*>(shape), pose, o, d, maxT, t, n);
+        default:
+            return false;
+    }
+}
+
+// Visits the objects whose bounds the ray crosses and keeps the closest solid hit on the layers;
+// a compound body's children are tested one by one, each with its own object's layer.
+class RayCallback : public btBroadphaseRayCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& dir, float length, int layerMask)
+        : from_(from), dir_(dir), layerMask_(layerMask), closest_(length) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->hasContactResponse()) return true;
+        const ObjectTag* tag = TagOf(o);
+        if (!tag) return true;
+        if (tag->collider) {
+            if (InLayers(tag->collider, layerMask_)) Test(tag->collider, o->getCollisionShape(), o->getWorldTransform());
+            return true;
+        }
+        if (!tag->body || !tag->body->compound) return true;
+        const btCompoundShape& compound = *tag->body->compound;
+        const auto& ch = tag->body->children;
+        for (int i = 0; i < compound.getNumChildShapes() && i < static_cast<int>(ch.size()); ++i)
+            if (InLayers(ch[static_cast<size_t>(i)], layerMask_))
+                Test(ch[static_cast<size_t>(i)], compound.getChildShape(i),
+                     o->getWorldTransform() * compound.getChildTransform(i));
+        return true;
     }
 
     ColliderRec* hit = nullptr;
+    float distance = 0;
     btVector3 normal{0, 0, 0};
 
 private:
+    void Test(ColliderRec* c, const btCollisionShape* shape, const btTransform& pose) {
+        float t;
+        btVector3 n;
+        if (!RayShape(shape, pose, from_, dir_, closest_, t, n)) return;
+        // Ties go to the lower id, whatever order the broad phase visits objects in.
+        if (hit && (t > closest_ || (t == closest_ && c->id > hit->id))) return;
+        closest_ = t;
+        distance = t;
+        normal = n;
+        hit = c;
+    }
+
+    btVector3 from_, dir_;
     int layerMask_;
+    float closest_;
 };
 
 BodyRec* BodyOf(const btCollisionObject* o) {
@@ -125,8 +244,8 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, Raycast
     Sync();
     btVector3 from = ToBt(origin);
     btVector3 dir = ToBt(direction / length);
-    // An unlimited ray ends just past the far corner of everything in the world: Bullet's ray
-    // tests lose precision over very long rays, and nothing lies beyond.
+    // An unlimited ray ends just past the far corner of everything in the world: the broad phase
+    // then walks a bounded segment, and nothing lies beyond.
     btVector3 lo, hi;
     broadphase_->getBroadphaseAabb(lo, hi);
     float reach = 1.0f;
@@ -135,13 +254,18 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, Raycast
         reach = std::max(reach, (p - from).length() + 1.0f);
     }
     float rayLength = maxDistance < reach ? maxDistance : reach;
-    btVector3 to = from + dir * rayLength;
-    RayCallback cb(layerMask);
-    world_->rayTest(from, to, cb);
+    // Bodies rest up to the contact tolerance deep in what they stand on, and a ray that starts
+    // inside a shape never hits it: a ray from a character's feet would miss the floor it stands
+    // on. The test starts that much behind the origin; a surface met within that margin counts
+    // as met at distance 0.
+    const float backoff = gContactBreakingThreshold;
+    btVector3 start = from - dir * backoff;
+    float testLength = rayLength + backoff;
+    RayCallback cb(start, dir, testLength, layerMask);
+    broadphase_->rayTest(start, start + dir * testLength, cb);
     if (!cb.hit) return false;
-    float f = cb.m_closestHitFraction;
-    hit.point = FromBt(from.lerp(to, f));
-    hit.distance = rayLength * f;
+    hit.point = FromBt(start + dir * cb.distance);
+    hit.distance = std::max(0.0f, cb.distance - backoff);
     hit.normal = FromBt(cb.normal).normalized();
     hit.collider = cb.hit->collider;
     return true;
