@@ -1,0 +1,121 @@
+#pragma once
+// Small services every part of the game leans on: one-shot timers and value count-ups on the tween
+// clock, scale pops, random choices from the engine's one generator, number and time formatting,
+// child lists and a few screen conversions.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/core/Engine.h"
+#include "engine/core/NativeBridge.h"
+#include "engine/log/Log.h"
+#include "game/frame/Singleton.h"
+
+namespace fw {
+class SceneObject;
+class Camera;
+}  // namespace fw
+
+class ToolMgr : public Singleton<ToolMgr> {
+public:
+    ToolMgr();
+
+    /// The UI design resolution, 750 x 1334.
+    static fw::Vector2 windowScale;
+    /// UI height at the design width: 750 / screen width * screen height (set when first made).
+    static float curWindowScaleY;
+
+    // --- random choices (the engine's seeded generator) ---
+    /// Integer in [min, max), max excluded.
+    int Range(int min, int max);
+    /// Integer in [min, max], both included.
+    int RangeWithMax(int min, int max);
+    /// A uniform float in [0, 1] is at least 0.5.
+    bool RangeTrueOrFalse();
+    /// One element: that element; otherwise an integer in [list[0], list[1]]. Empty: 0 (logged).
+    int RandomRange(const std::vector<int>& list);
+    /// A uniformly chosen element; empty: 0 (logged).
+    int RandomListValue(const std::vector<int>& list);
+    /// One element: that element; otherwise a uniform choice; empty: "" (logged).
+    std::string RandomRange(const std::vector<std::string>& list);
+    /// Removes a uniformly chosen element and returns it; empty: nothing (logged).
+    template <class T>
+    std::optional<T> RandomAndRemove(std::vector<T>& list) {
+        if (list.empty()) {
+            fw::Log::Error("getrandom list is null");
+            return std::nullopt;
+        }
+        int i = Range(0, static_cast<int>(list.size()));
+        T v = list[static_cast<size_t>(i)];
+        list.erase(list.begin() + i);
+        return v;
+    }
+    /// A choice weighted by `weightList`; see the notes in ToolMgr_Random.cpp. Nothing for an
+    /// empty list; the first element when the counts differ or all weights are 0 (logged).
+    template <class T>
+    std::optional<T> RandomWithWeight(const std::vector<T>& list, const std::vector<int>& weightList) {
+        int idx = RandomWeightIndex(list.size(), weightList);
+        if (idx < 0) return std::nullopt;
+        return list[static_cast<size_t>(idx)];
+    }
+    /// "Blue", "Green", "Red" or "Yellow".
+    std::string RandomColor();
+    /// "rocket", "ice" or "bomb".
+    std::string RandomProp();
+    /// The smallest element; 0 (logged) for an empty list.
+    int MinCount(const std::vector<int>& list);
+
+    // --- formatting (always with "." as the decimal point) ---
+    /// "05" for 5, "12" for 12.
+    static std::string DisposeInt(int count);
+    /// "mm:ss" of whole seconds; "--:--" for exactly 0 unless containZero.
+    static std::string GetTimeDesc(float seconds, bool containZero);
+    /// "{0:00}:{1:00}" of whole minutes and the remaining seconds.
+    static std::string FormatTime(int seconds);
+    /// Large amounts abbreviated with the units table ("1.5K"); plain text for NaN or infinity.
+    static std::string ACNum(double num, bool getFloat, int unitCount);
+    /// The units table's suffix for 1000^Units; "" outside the table (a missing row is logged).
+    static std::string GetUnit(int Units);
+    /// Six upper-case hex digits RRGGBB.
+    static std::string ColorToHex(const fw::Color& color);
+    /// Parses "#RRGGBB" or "#RRGGBBAA"; white and the error "Hex <text> To Color Failed!" otherwise.
+    static fw::Color HexToColor(const std::string& text);
+    /// The name of a system language in that language ("Deutsch"); "English" for others.
+    static std::string GetLangDesc(const std::string& systemLanguage);
+
+    // --- scene objects ---
+    /// The direct children, in child order (inactive included).
+    static std::vector<fw::SceneObject*> FindAllFirstChild(fw::SceneObject* o);
+    /// Every descendant, inactive included, depth first, without the object itself.
+    static std::vector<fw::SceneObject*> FindAllChild(fw::SceneObject* o);
+
+    // --- geometry ---
+    /// Angle in degrees in (0, 360]: the unsigned angle, negated when Dot(n, a x b) < 0, +360 if <= 0.
+    static float SignedAngleBetween(const fw::Vector3& a, const fw::Vector3& b, const fw::Vector3& n);
+    /// p rotated about c by `angle` degrees, in the horizontal plane (yAxis) or the x-y plane.
+    static fw::Vector3 GetRotPos(const fw::Vector3& p, const fw::Vector3& c, float angle, bool yAxis);
+    /// Screen pixels to design units with the origin at the screen centre.
+    static fw::Vector2 ScreenToUI(const fw::Vector2& screen);
+    /// The quadratic Bezier point at t.
+    static fw::Vector3 GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t);
+    /// vertexCount points of the curve, the last replaced by `end`; {start, end} for a count <= 0 (logged).
+    static std::vector<fw::Vector3> Bezier(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
+                                           float vertexCount);
+    /// `count` points on a circle, the first straight above the centre, running clockwise.
+    static std::vector<fw::Vector2> GetCirclePoint(const fw::Vector2& center, float r, int count);
+    /// t <= 0: a; t >= 1: b; else a + (b - a) * t truncated toward zero.
+    static long Lerp(long a, long b, float t);
+    static int Lerp(int a, int b, float t);
+    /// True when the top-left 3 x 3 cells of the two grids are equal (missing cells differ).
+    static bool Isvalid(const std::vector<std::vector<int>>& a, const std::vector<std::vector<int>>& b);
+
+    // --- platform ---
+    /// Asks the store-rating plugin to show its prompt and logs "Show Rate".
+    static void ShowRate();
+
+private:
+    int RandomWeightIndex(size_t count, const std::vector<int>& weights);
+    fw::Random& Rng();
+};
