@@ -4,9 +4,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/WorldImpl.h"
-#include "engine/scene/ComponentRegistry.h"
 
 namespace fw {
 
@@ -18,20 +18,12 @@ constexpr double kMaxCatchUpSeconds = 1.0 / 3.0;
 constexpr double kStepSlack = 1e-7;
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(engine)) {
-    RegisterComponents();
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<detail::WorldImpl>()) {
+    RegisterPhysicsComponents();
     hookId_ = engine_.AddHook(FrameStage::Physics, [this] { Tick(); });
 }
 
 PhysicsWorld::~PhysicsWorld() { engine_.RemoveHook(hookId_); }
-
-void PhysicsWorld::RegisterComponents() {
-    ComponentRegistry::Register<Rigidbody>("Rigidbody");
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    ComponentRegistry::Register<CharacterController>("CharacterController");
-}
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* e = Engine::TryCurrent();

@@ -45,10 +45,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    /// Registers "Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider" and
-    /// "CharacterController" with the component registry (idempotent; content needs it before
-    /// prefabs load).
-    static void RegisterComponents();
     /// The current engine's world, made on first use; null when no engine exists.
     static PhysicsWorld* Current();
 

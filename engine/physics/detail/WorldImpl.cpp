@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -109,7 +108,7 @@ bool IsTriggerRec(const ColliderRec& r) { return r.collider->isTrigger() && !r.i
 
 }  // namespace
 
-WorldImpl::WorldImpl(Engine& engine) : engine_(engine) {
+WorldImpl::WorldImpl() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -404,6 +403,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     }
     b.compound = std::move(compound);
     b.retired.clear();
+    b.ownerScale = Abs(ot->lossyScale());
     btRigidBody& rb = *b.rb;
 
     // setMassProps marks a massless body static; a kinematic body must not be.
@@ -467,6 +467,12 @@ void WorldImpl::SyncPoses() {
             b.syncedStamp = stamp;
             b.lastWritten = pose;
             world_->updateSingleAabb(b.rb.get());
+            // The object was scaled: every collider's shape is rebuilt at the new size.
+            if (Abs(ot->lossyScale()) != b.ownerScale) {
+                b.ownerScale = Abs(ot->lossyScale());
+                for (ColliderRec* c : b.children) c->dirty = true;
+                structureDirty_ = structureDirty_ || !b.children.empty();
+            }
         }
         bool childMoved = false;
         for (size_t i = 0; i < b.children.size(); ++i) {

@@ -17,7 +17,6 @@ namespace fw {
 class CharacterController;
 class Collider;
 class Component;
-class Engine;
 class Rigidbody;
 struct RaycastHit;
 }  // namespace fw
@@ -84,6 +83,7 @@ struct BodyRec {
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes the old compound still uses
     ObjectTag tag;
     bool builtKinematic = false;
+    Vector3 ownerScale{1, 1, 1};             // absolute world scale of the object at the build
     uint64_t syncedStamp = 0;                // owner chain stamp at the last read or write
     btTransform lastWritten;                 // pose last written to the transform
     btVector3 preStepVelocity{0, 0, 0};
@@ -112,7 +112,7 @@ struct ContactEvent {
 
 class WorldImpl {
 public:
-    explicit WorldImpl(Engine& engine);
+    WorldImpl();
     ~WorldImpl();
 
     // Registration (from the components' hooks).
@@ -157,7 +157,6 @@ private:
     void FillSide(PairState& p, ColliderRec* c, bool sideA);
     void Deliver(const ContactEvent& e, bool sideA);
 
-    Engine& engine_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -83,6 +83,10 @@ void WorldImpl::GatherContacts() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        // Points of one manifold belong to one pair unless a compound is involved.
+        auto* t0 = static_cast<const ObjectTag*>(o0->getUserPointer());
+        auto* t1 = static_cast<const ObjectTag*>(o1->getUserPointer());
+        const bool compound = (t0 && t0->body) || (t1 && t1->body);
         const int points = m->getNumContacts();
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
@@ -102,10 +106,7 @@ void WorldImpl::GatherContacts() {
             p.normal = FromBt(zeroIsA ? n : -n);
             p.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             gathered_.push_back(std::move(p));
-            // Points of one manifold belong to one pair unless a compound is involved.
-            if (!static_cast<const ObjectTag*>(o0->getUserPointer())->body &&
-                !static_cast<const ObjectTag*>(o1->getUserPointer())->body)
-                break;
+            if (!compound) break;
         }
         if (trigger) m->clearManifold();
     }

@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 
@@ -17,7 +18,7 @@ class PhysicsContentTest : public PhysicsTest {};
 }  // namespace
 
 TEST_F(PhysicsContentTest, PrefabFieldsConfigureTheComponentsAndBadValuesKeepDefaults) {
-    PhysicsWorld::RegisterComponents();
+    RegisterPhysicsComponents();
     for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"})
         EXPECT_TRUE(ComponentRegistry::Has(n)) << n;
 
