@@ -57,7 +57,9 @@ std::vector<BoxSpec> LevelBoxes() {
     }
     for (int i = 0; i < 10; ++i) out.push_back({{-7.2f + 1.6f * i, 1, 0}, {0.8f, 2, 2}, true});
     for (int i = 0; i < 20; ++i)
-        out.push_back({{-8.0f + 4 * static_cast<float>(i % 5), 1, -2.0f - 1.0f * static_cast<float>(i / 5)}, {1, 2, 0.6f}, true});
+        out.push_back({{-8.0f + 4 * static_cast<float>(i % 5), 1, -2.0f - 1.0f * static_cast<float>(i / 5)},
+                       {1, 2, 0.6f},
+                       true});
     return out;
 }
 
@@ -66,7 +68,9 @@ constexpr Vector3 kControllerAt{4, 0.01f, -3.0f};  // standing in one of the tri
 constexpr float kStep = 0.02f;
 
 // The capsule walks at 4 units per second, turning every 3.5 s: it crosses all path triggers.
-float WalkSpeed(long step) { return (step / 175) % 2 == 0 ? 4.0f : -4.0f; }
+float WalkSpeed(long step) {
+    return (step / 175) % 2 == 0 ? 4.0f : -4.0f;
+}
 
 struct Counter : fw::Component {
     long* events = nullptr;
@@ -91,8 +95,8 @@ struct OurWorld {
         fw::SceneObject* triggers = scene.CreateObject("Triggers", level->transform());
         int n = 0;
         for (const BoxSpec& b : LevelBoxes()) {
-            fw::SceneObject* o = scene.CreateObject("box" + std::to_string(n++),
-                                                    (b.trigger ? triggers : solids)->transform());
+            fw::SceneObject* o =
+                scene.CreateObject("box" + std::to_string(n++), (b.trigger ? triggers : solids)->transform());
             o->transform()->SetPosition(b.center);
             auto* c = o->AddComponent<fw::BoxCollider>();
             c->SetSize(b.size);
@@ -145,13 +149,14 @@ struct BareWorld {
             shapes.emplace_back(shape);
             shape->setMargin(std::min(0.04f, 0.5f * std::min({half.x(), half.y(), half.z()})));
             Add(shape, btVector3(b.center.x, b.center.y, b.center.z),
-                btCollisionObject::CF_STATIC_OBJECT | (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0),
+                btCollisionObject::CF_STATIC_OBJECT |
+                    (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0),
                 b.trigger ? TS : S, b.trigger ? (D | K) : D, ISLAND_SLEEPING);
         }
         auto* cc = new btCapsuleShape(0.5f, 1.0f);
         shapes.emplace_back(cc);
-        Add(cc, btVector3(kControllerAt.x, kControllerAt.y + 1, kControllerAt.z), btCollisionObject::CF_KINEMATIC_OBJECT,
-            K, D | TS, DISABLE_DEACTIVATION);
+        Add(cc, btVector3(kControllerAt.x, kControllerAt.y + 1, kControllerAt.z),
+            btCollisionObject::CF_KINEMATIC_OBJECT, K, D | TS, DISABLE_DEACTIVATION);
 
         auto* cap = new btCapsuleShape(0.4f, 1.2f);
         shapes.emplace_back(cap);
@@ -202,11 +207,14 @@ void BM_PhysicsStep_BareBullet(benchmark::State& state) {
     for (auto _ : state) w.Step();
     state.counters["objects"] = static_cast<double>(w.world.getNumCollisionObjects());
 }
-BENCHMARK(BM_PhysicsStep_BareBullet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStep_BareBullet)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // Prints the usual table, then the two medians and their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
@@ -222,7 +230,7 @@ public:
                     ours->second, bare->second, ours->second / bare->second);
     }
 
-private:
+  private:
     std::map<std::string, double> medians_;
 };
 

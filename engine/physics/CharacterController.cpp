@@ -11,7 +11,9 @@
 namespace fw {
 
 namespace {
-const char* NameOf(const Component* c) { return c->gameObject() ? c->gameObject()->name().c_str() : "?"; }
+const char* NameOf(const Component* c) {
+    return c->gameObject() ? c->gameObject()->name().c_str() : "?";
+}
 }  // namespace
 
 CharacterController::CharacterController() = default;
@@ -29,7 +31,8 @@ int CharacterController::Move(const Vector3& motion) {
 
 void CharacterController::SetRadius(float r) {
     if (!(std::isfinite(r) && r > 0)) {
-        Log::ErrorF("CharacterController on {}: radius {} must be positive; kept {}", NameOf(this), r, radius_);
+        Log::ErrorF("CharacterController on {}: radius {} must be positive; kept {}", NameOf(this), r,
+                    radius_);
         return;
     }
     if (radius_ == r) return;
@@ -39,7 +42,8 @@ void CharacterController::SetRadius(float r) {
 
 void CharacterController::SetHeight(float h) {
     if (!(std::isfinite(h) && h >= 0)) {
-        Log::ErrorF("CharacterController on {}: height {} must not be negative; kept {}", NameOf(this), h, height_);
+        Log::ErrorF("CharacterController on {}: height {} must not be negative; kept {}", NameOf(this), h,
+                    height_);
         return;
     }
     if (height_ == h) return;
@@ -58,8 +62,8 @@ void CharacterController::SetSkinWidth(float w) {
 
 void CharacterController::SetSlopeLimit(float degrees) {
     if (!(std::isfinite(degrees) && degrees >= 0 && degrees <= 90)) {
-        Log::ErrorF("CharacterController on {}: slopeLimit {} must lie in [0, 90]; kept {}", NameOf(this), degrees,
-                    slopeLimit_);
+        Log::ErrorF("CharacterController on {}: slopeLimit {} must lie in [0, 90]; kept {}", NameOf(this),
+                    degrees, slopeLimit_);
         return;
     }
     slopeLimit_ = degrees;

@@ -22,7 +22,7 @@ inline constexpr int Below = 4;
 }  // namespace CollisionFlags
 
 class CharacterController : public Collider {
-public:
+  public:
     CharacterController();
     ~CharacterController() override;
 
@@ -62,7 +62,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class detail::WorldImpl;
     detail::BodyRec* bodyRec_ = nullptr;  // the world's body record while registered (not owned)

@@ -12,7 +12,9 @@
 namespace fw {
 
 namespace {
-bool Positive(float v) { return std::isfinite(v) && v > 0; }
+bool Positive(float v) {
+    return std::isfinite(v) && v > 0;
+}
 }  // namespace
 
 Collider::Collider() = default;

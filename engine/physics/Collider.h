@@ -33,7 +33,7 @@ class Rigidbody;
 namespace detail {
 struct ColliderRec;
 class WorldImpl;
-}
+}  // namespace detail
 
 /// The primitive behind a collider.
 enum class ColliderShape { Box, Sphere, Capsule };
@@ -48,7 +48,7 @@ struct ShapeDesc {
 };
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -77,11 +77,11 @@ public:
     /// Contacts within one step are reported in the order of these ids.
     uint32_t physicsId() const { return physicsId_; }
 
-protected:
+  protected:
     /// Tells the world that a dimension changed; the shape is rebuilt before the next step/query.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class detail::WorldImpl;
     detail::ColliderRec* rec_ = nullptr;  // the world's record while registered (not owned)
@@ -92,7 +92,7 @@ private:
 
 /// An oriented box: edge lengths `size` around `center`, turned with the object.
 class BoxCollider : public Collider {
-public:
+  public:
     /// Edge lengths in local units (each at least 0; default 1 × 1 × 1).
     const Vector3& size() const { return size_; }
     /// Negative lengths are refused with an error line.
@@ -101,13 +101,13 @@ public:
     void Load(const nlohmann::json& fields) override;
     ShapeDesc shape() const override;
 
-private:
+  private:
     Vector3 size_{1, 1, 1};
 };
 
 /// A sphere of `radius` around `center`; the largest scale axis scales the radius.
 class SphereCollider : public Collider {
-public:
+  public:
     /// Radius in local units (default 0.5).
     float radius() const { return radius_; }
     /// Values <= 0 are refused with an error line.
@@ -116,13 +116,13 @@ public:
     void Load(const nlohmann::json& fields) override;
     ShapeDesc shape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 /// A capsule along a local axis: `height` end to end, `radius` of its caps.
 class CapsuleCollider : public Collider {
-public:
+  public:
     /// Cap radius in local units (default 0.5).
     float radius() const { return radius_; }
     void SetRadius(float radius);
@@ -136,7 +136,7 @@ public:
     void Load(const nlohmann::json& fields) override;
     ShapeDesc shape() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -8,7 +8,9 @@
 
 namespace fw {
 
-SceneObject* RaycastHit::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+SceneObject* RaycastHit::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (!collider) return nullptr;
@@ -16,9 +18,13 @@ Transform* RaycastHit::transform() const {
     return collider->transform();
 }
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
-Transform* Collision::transform() const { return gameObject ? gameObject->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return gameObject ? gameObject->transform() : nullptr;
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
                       int layerMask) {

@@ -33,7 +33,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     /// A ray length without limit.
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     /// Every layer but "Ignore Raycast" (layer 2): what rays test unless told otherwise.

@@ -23,16 +23,22 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
     hookId_ = engine_.AddHook(FrameStage::Physics, [this] { Tick(); });
 }
 
-PhysicsWorld::~PhysicsWorld() { engine_.RemoveHook(hookId_); }
+PhysicsWorld::~PhysicsWorld() {
+    engine_.RemoveHook(hookId_);
+}
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* e = Engine::TryCurrent();
     return e ? &e->Service<PhysicsWorld>() : nullptr;
 }
 
-Vector3 PhysicsWorld::gravity() const { return impl_->gravity(); }
+Vector3 PhysicsWorld::gravity() const {
+    return impl_->gravity();
+}
 
-void PhysicsWorld::SetGravity(const Vector3& g) { impl_->SetGravity(g); }
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    impl_->SetGravity(g);
+}
 
 void PhysicsWorld::Tick() {
     accumulator_ += engine_.time().deltaTime();
@@ -64,18 +70,26 @@ bool PhysicsWorld::Step(float seconds) {
     return true;
 }
 
-long PhysicsWorld::stepCount() const { return impl_->steps; }
+long PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
-double PhysicsWorld::pendingTime() const { return accumulator_; }
+double PhysicsWorld::pendingTime() const {
+    return accumulator_;
+}
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
-                           int layerMask) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
+                           float maxDistance, int layerMask) {
     return impl_->Raycast(origin, direction, hitInfo, maxDistance, layerMask);
 }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliderCount();
+}
 
 int PhysicsWorld::MoveController(CharacterController& controller, const Vector3& motion) {
     return impl_->MoveController(controller, motion, engine_.time().deltaTime());

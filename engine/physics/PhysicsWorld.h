@@ -38,7 +38,7 @@ class WorldImpl;
 }
 
 class PhysicsWorld : public EngineService {
-public:
+  public:
     /// Makes the world of `engine` and hooks it into the engine's physics stage.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
@@ -69,7 +69,7 @@ public:
     /// Colliders currently in the world (tests and benchmarks).
     size_t colliderCount() const;
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;

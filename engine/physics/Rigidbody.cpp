@@ -11,7 +11,9 @@
 namespace fw {
 
 namespace {
-const char* NameOf(const Component* c) { return c->gameObject() ? c->gameObject()->name().c_str() : "?"; }
+const char* NameOf(const Component* c) {
+    return c->gameObject() ? c->gameObject()->name().c_str() : "?";
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -81,7 +83,8 @@ void Rigidbody::SetDrag(float d) {
 
 void Rigidbody::SetAngularDrag(float d) {
     if (!(std::isfinite(d) && d >= 0)) {
-        Log::ErrorF("Rigidbody on {}: angularDrag {} must not be negative; kept {}", NameOf(this), d, angularDrag_);
+        Log::ErrorF("Rigidbody on {}: angularDrag {} must not be negative; kept {}", NameOf(this), d,
+                    angularDrag_);
         return;
     }
     if (angularDrag_ == d) return;
@@ -136,7 +139,8 @@ void Rigidbody::Load(const nlohmann::json& j) {
     int c = constraints_;
     if (ReadField(j, "constraints", c)) {
         if (c & ~RigidbodyConstraints::FreezeAll)
-            Log::ErrorF("Rigidbody on {}: constraints {} has unknown bits; they are ignored", NameOf(this), c);
+            Log::ErrorF("Rigidbody on {}: constraints {} has unknown bits; they are ignored", NameOf(this),
+                        c);
         SetConstraints(c);
     }
     b = freezeRotation();

@@ -17,7 +17,7 @@ namespace fw {
 namespace detail {
 struct BodyRec;
 class WorldImpl;
-}
+}  // namespace detail
 
 /// Axis locks of a rigid body, combinable bit flags (the values content uses).
 namespace RigidbodyConstraints {
@@ -34,7 +34,7 @@ inline constexpr int FreezeAll = 126;
 }  // namespace RigidbodyConstraints
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -84,7 +84,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class detail::WorldImpl;
     void Changed();

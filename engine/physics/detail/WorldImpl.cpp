@@ -12,12 +12,18 @@ namespace fw::detail {
 
 int MaskFor(int group) {
     switch (group) {
-        case kStaticSolid: return kDynamic | kBodyTrigger;
-        case kDynamic: return kStaticSolid | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
-        case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger;
-        case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
-        case kBodyTrigger: return kStaticSolid | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
-        default: return 0;
+        case kStaticSolid:
+            return kDynamic | kBodyTrigger;
+        case kDynamic:
+            return kStaticSolid | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+        case kKinematic:
+            return kDynamic | kStaticTrigger | kBodyTrigger;
+        case kStaticTrigger:
+            return kDynamic | kKinematic | kBodyTrigger;
+        case kBodyTrigger:
+            return kStaticSolid | kDynamic | kKinematic | kStaticTrigger | kBodyTrigger;
+        default:
+            return 0;
     }
 }
 
@@ -45,7 +51,7 @@ BodyRec* BodyOfObject(const btCollisionObject* o) {
 // Broad-phase filter: the groups must accept each other, and two parts of one body never pair
 // (so no contact within a body is ever computed, let alone reported).
 class PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
@@ -55,7 +61,9 @@ public:
     }
 };
 
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Bullet's box keeps its collision margin inside the given extents; a margin wider than the box
 // would turn it inside out, so thin boxes get a thinner margin.
@@ -102,9 +110,13 @@ btTransform ShapePose(const ColliderRec& r) {
     return pose;
 }
 
-btTransform OwnerPose(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+btTransform OwnerPose(const Transform* t) {
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
 
-bool IsTriggerRec(const ColliderRec& r) { return r.collider->isTrigger() && !r.isController; }
+bool IsTriggerRec(const ColliderRec& r) {
+    return r.collider->isTrigger() && !r.isController;
+}
 
 }  // namespace
 
@@ -184,7 +196,8 @@ void WorldImpl::ColliderDestroyed(Collider& c) {
     if (!c.rec_) return;
     // The scene frees destroyed objects at the end of the frame; the exit that this collider's
     // contacts still owe comes at the next step, and the receiver may look at its transform.
-    for (Transform* t = c.transform(); t; t = t->parent()) keepAlive_.push_back(t->gameObject()->SharedFromThis());
+    for (Transform* t = c.transform(); t; t = t->parent())
+        keepAlive_.push_back(t->gameObject()->SharedFromThis());
 }
 
 void WorldImpl::BodyEnabled(Component& owner, Rigidbody* rb, CharacterController* cc) {
@@ -407,7 +420,8 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     btRigidBody& rb = *b.rb;
 
     // setMassProps marks a massless body static; a kinematic body must not be.
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     rb.setFriction(rc.friction());
@@ -416,10 +430,13 @@ void WorldImpl::RebuildBody(BodyRec& b) {
     rb.setDamping(1.0f - std::exp(-rc.drag()), 1.0f - std::exp(-rc.angularDrag()));
     const int c = rc.constraints();
     using namespace RigidbodyConstraints;
-    rb.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    rb.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    rb.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    rb.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     const bool gravityOn = !kinematic && rc.useGravity();
-    rb.setFlags(gravityOn ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    rb.setFlags(gravityOn ? (rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                          : (rb.getFlags() | BT_DISABLE_WORLD_GRAVITY));
     rb.updateInertiaTensor();
 
     const int group = kinematic ? kKinematic : kDynamic;
@@ -485,7 +502,8 @@ void WorldImpl::SyncPoses() {
                 structureDirty_ = true;
                 continue;
             }
-            b.compound->updateChildTransform(static_cast<int>(i), OwnerPose(ot).inverse() * ShapePose(c), false);
+            b.compound->updateChildTransform(static_cast<int>(i), OwnerPose(ot).inverse() * ShapePose(c),
+                                             false);
             childMoved = true;
         }
         if (childMoved) {
@@ -532,7 +550,8 @@ void WorldImpl::WriteBack() {
         Transform* ot = b.object->transform();
         ot->SetPosition(FromBt(pose.getOrigin()));
         // A body with frozen rotation keeps the transform's own rotation bit for bit.
-        if ((b.rigidbody->constraints() & RigidbodyConstraints::FreezeRotation) != RigidbodyConstraints::FreezeRotation)
+        if ((b.rigidbody->constraints() & RigidbodyConstraints::FreezeRotation) !=
+            RigidbodyConstraints::FreezeRotation)
             ot->SetRotation(FromBt(pose.getRotation()));
         b.lastWritten = pose;
         b.syncedStamp = ChainStamp(ot);

@@ -26,11 +26,11 @@ namespace fw::detail {
 // Collision filter groups. Every object is added with its own group and mask: Bullet's default
 // groups put static and kinematic objects in one group that never meets another.
 enum Group : int {
-    kStaticSolid = 1,     // solid collider without a body
-    kDynamic = 2,         // dynamic rigid body (its solid colliders as one compound)
-    kKinematic = 4,       // kinematic rigid body, character capsule, solids below a controller
-    kStaticTrigger = 8,   // trigger without a body
-    kBodyTrigger = 16,    // trigger that belongs to a body
+    kStaticSolid = 1,    // solid collider without a body
+    kDynamic = 2,        // dynamic rigid body (its solid colliders as one compound)
+    kKinematic = 4,      // kinematic rigid body, character capsule, solids below a controller
+    kStaticTrigger = 8,  // trigger without a body
+    kBodyTrigger = 16,   // trigger that belongs to a body
 };
 /// Which groups an object of `group` meets. Solid statics meet only dynamic bodies and body
 /// triggers; nothing without a body meets anything else without one.
@@ -51,20 +51,20 @@ class WorldImpl;
 struct ColliderRec {
     WorldImpl* world = nullptr;
     uint32_t id = 0;
-    std::shared_ptr<Component> keep;   // keeps the component's memory while the world refers to it
+    std::shared_ptr<Component> keep;  // keeps the component's memory while the world refers to it
     Collider* collider = nullptr;
-    bool isController = false;         // the collider is a CharacterController's own capsule
-    bool registered = true;            // false once disabled; dropped by the next structure pass
-    bool attached = false;             // has its Bullet side (own object or compound child)
-    bool dirty = false;                // shape, trigger flag or centre changed: rebuild
-    BodyRec* body = nullptr;           // body it belongs to; null when static
-    bool builtTrigger = false;         // trigger flag the Bullet side was built with
+    bool isController = false;  // the collider is a CharacterController's own capsule
+    bool registered = true;     // false once disabled; dropped by the next structure pass
+    bool attached = false;      // has its Bullet side (own object or compound child)
+    bool dirty = false;         // shape, trigger flag or centre changed: rebuild
+    BodyRec* body = nullptr;    // body it belongs to; null when static
+    bool builtTrigger = false;  // trigger flag the Bullet side was built with
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own Bullet object; null while in a compound
     int group = 0;
     ObjectTag tag;
-    Vector3 bakedScale{1, 1, 1};       // absolute world scale the shape was built for
-    uint64_t syncedStamp = 0;          // transform stamp at the last pose sync
+    Vector3 bakedScale{1, 1, 1};  // absolute world scale the shape was built for
+    uint64_t syncedStamp = 0;     // transform stamp at the last pose sync
 };
 
 struct BodyRec {
@@ -72,20 +72,20 @@ struct BodyRec {
     uint32_t id = 0;
     std::shared_ptr<Component> keep;
     Component* owner = nullptr;
-    Rigidbody* rigidbody = nullptr;          // set for rigid bodies
+    Rigidbody* rigidbody = nullptr;             // set for rigid bodies
     CharacterController* controller = nullptr;  // set for controllers
     SceneObject* object = nullptr;
     bool registered = true;
-    bool rebuild = true;                     // compound, mass or kind changed
+    bool rebuild = true;  // compound, mass or kind changed
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<ColliderRec*> children;      // compound children in child-index order
+    std::vector<ColliderRec*> children;                      // compound children in child-index order
     std::vector<std::unique_ptr<btCollisionShape>> retired;  // shapes the old compound still uses
     ObjectTag tag;
     bool builtKinematic = false;
-    Vector3 ownerScale{1, 1, 1};             // absolute world scale of the object at the build
-    uint64_t syncedStamp = 0;                // owner chain stamp at the last read or write
-    btTransform lastWritten;                 // pose last written to the transform
+    Vector3 ownerScale{1, 1, 1};  // absolute world scale of the object at the build
+    uint64_t syncedStamp = 0;     // owner chain stamp at the last read or write
+    btTransform lastWritten;      // pose last written to the transform
     btVector3 preStepVelocity{0, 0, 0};
 };
 
@@ -93,14 +93,14 @@ struct BodyRec {
 struct PairState {
     uint32_t idA = 0, idB = 0;
     bool trigger = false;
-    std::shared_ptr<Component> colliderA, colliderB;       // kept alive for a later exit
-    std::shared_ptr<SceneObject> objectA, objectB;         // the colliders' objects
-    std::shared_ptr<SceneObject> ownerA, ownerB;           // body objects (null when static)
-    std::shared_ptr<Component> rigidbodyA, rigidbodyB;     // Rigidbody components, if any
-    Vector3 point;                                         // world space
-    Vector3 normal;                                        // from B towards A
-    Vector3 velocityA, velocityB;                          // before the step
-    uint64_t seq = 0;                                      // gathering order (tie-break)
+    std::shared_ptr<Component> colliderA, colliderB;    // kept alive for a later exit
+    std::shared_ptr<SceneObject> objectA, objectB;      // the colliders' objects
+    std::shared_ptr<SceneObject> ownerA, ownerB;        // body objects (null when static)
+    std::shared_ptr<Component> rigidbodyA, rigidbodyB;  // Rigidbody components, if any
+    Vector3 point;                                      // world space
+    Vector3 normal;                                     // from B towards A
+    Vector3 velocityA, velocityB;                       // before the step
+    uint64_t seq = 0;                                   // gathering order (tie-break)
 };
 
 enum class EventKind { TriggerExit, TriggerEnter, CollisionEnter, TriggerStay };
@@ -111,7 +111,7 @@ struct ContactEvent {
 };
 
 class WorldImpl {
-public:
+  public:
     WorldImpl();
     ~WorldImpl();
 
@@ -143,7 +143,7 @@ public:
     size_t colliderCount() const;
     long steps = 0;
 
-private:
+  private:
     void ResolveStructure();
     void SyncPoses();
     BodyRec* FindBody(SceneObject* o) const;
@@ -164,17 +164,17 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    std::vector<std::unique_ptr<ColliderRec>> colliders_;  // ascending id
-    std::vector<std::unique_ptr<BodyRec>> bodies_;         // ascending id
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;      // ascending id
+    std::vector<std::unique_ptr<BodyRec>> bodies_;             // ascending id
     std::unordered_map<const SceneObject*, BodyRec*> bodyOf_;  // rebuilt by the structure pass
     bool structureDirty_ = false;
     uint32_t nextColliderId_ = 1;
     uint32_t nextBodyId_ = 1;
     Vector3 gravity_{0, -9.81f, 0};
 
-    std::vector<PairState> gathered_;       // this step's touching pairs, sorted, unique
-    std::vector<PairState> previous_;       // last step's touching pairs
-    std::vector<PairState> snapshot_;       // pairs the events of the dispatch refer to
+    std::vector<PairState> gathered_;  // this step's touching pairs, sorted, unique
+    std::vector<PairState> previous_;  // last step's touching pairs
+    std::vector<PairState> snapshot_;  // pairs the events of the dispatch refer to
     std::vector<ContactEvent> events_;
     // Objects on the path to the root of colliders destroyed since the last dispatch: their exits
     // are reported at the next step, and the other side may still walk the collider's transform.
@@ -187,9 +187,17 @@ uint64_t ChainStamp(const Transform* t);
 /// Max of the change stamps from `t` up to, not including, `stop`.
 uint64_t StampBelow(const Transform* t, const Transform* stop);
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 }  // namespace fw::detail

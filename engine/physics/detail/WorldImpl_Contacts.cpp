@@ -39,7 +39,8 @@ ColliderRec* WorldImpl::Resolve(const btCollisionObject* o, int childIndex) cons
     if (tag->collider) return tag->collider;
     if (!tag->body) return nullptr;
     const auto& ch = tag->body->children;
-    if (childIndex >= 0 && childIndex < static_cast<int>(ch.size())) return ch[static_cast<size_t>(childIndex)];
+    if (childIndex >= 0 && childIndex < static_cast<int>(ch.size()))
+        return ch[static_cast<size_t>(childIndex)];
     return ch.size() == 1 ? ch[0] : nullptr;
 }
 
@@ -193,10 +194,18 @@ void WorldImpl::Deliver(const ContactEvent& e, bool sideA) {
         for (const auto& c : components) {
             if (c->IsDestroyed() || target->IsDestroyed()) continue;
             switch (e.kind) {
-                case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
-                case EventKind::TriggerStay: c->OnTriggerStay(other); break;
-                case EventKind::TriggerExit: c->OnTriggerExit(other); break;
-                case EventKind::CollisionEnter: c->OnCollisionEnter(collision); break;
+                case EventKind::TriggerEnter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case EventKind::TriggerStay:
+                    c->OnTriggerStay(other);
+                    break;
+                case EventKind::TriggerExit:
+                    c->OnTriggerExit(other);
+                    break;
+                case EventKind::CollisionEnter:
+                    c->OnCollisionEnter(collision);
+                    break;
             }
         }
     }

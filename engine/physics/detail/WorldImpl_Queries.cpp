@@ -12,7 +12,9 @@ namespace fw::detail {
 
 namespace {
 
-const ObjectTag* TagOf(const btCollisionObject* o) { return static_cast<const ObjectTag*>(o->getUserPointer()); }
+const ObjectTag* TagOf(const btCollisionObject* o) {
+    return static_cast<const ObjectTag*>(o->getUserPointer());
+}
 
 bool InLayers(const ColliderRec* c, int layerMask) {
     return ((static_cast<unsigned>(layerMask) >> c->collider->gameObject()->layer()) & 1u) != 0;
@@ -22,8 +24,8 @@ bool InLayers(const ColliderRec* c, int layerMask) {
 // direction. Returns the entry distance in [0, maxT] and the outward normal there; false when
 // the ray misses or starts inside. Bullet's own ray test (GJK based) was measured to miss a box
 // when the ray started within 0.01 of its surface, even from outside.
-bool RayBox(const btBoxShape& box, const btTransform& pose, const btVector3& o, const btVector3& d, float maxT,
-            float& t, btVector3& n) {
+bool RayBox(const btBoxShape& box, const btTransform& pose, const btVector3& o, const btVector3& d,
+            float maxT, float& t, btVector3& n) {
     const btMatrix3x3& basis = pose.getBasis();
     btVector3 lo = basis.transpose() * (o - pose.getOrigin());
     btVector3 ld = basis.transpose() * d;
@@ -124,7 +126,7 @@ bool RayShape(const btCollisionShape* shape, const btTransform& pose, const btVe
 // Visits the objects whose bounds the ray crosses and keeps the closest solid hit on the layers;
 // a compound body's children are tested one by one, each with its own object's layer.
 class RayCallback : public btBroadphaseRayCallback {
-public:
+  public:
     RayCallback(const btVector3& from, const btVector3& dir, float length, int layerMask)
         : from_(from), dir_(dir), layerMask_(layerMask), closest_(length) {
         for (int i = 0; i < 3; ++i) {
@@ -139,7 +141,8 @@ public:
         const ObjectTag* tag = TagOf(o);
         if (!tag) return true;
         if (tag->collider) {
-            if (InLayers(tag->collider, layerMask_)) Test(tag->collider, o->getCollisionShape(), o->getWorldTransform());
+            if (InLayers(tag->collider, layerMask_))
+                Test(tag->collider, o->getCollisionShape(), o->getWorldTransform());
             return true;
         }
         if (!tag->body || !tag->body->compound) return true;
@@ -156,7 +159,7 @@ public:
     float distance = 0;
     btVector3 normal{0, 0, 0};
 
-private:
+  private:
     void Test(ColliderRec* c, const btCollisionShape* shape, const btTransform& pose) {
         float t;
         btVector3 n;
@@ -186,28 +189,29 @@ bool Blocks(const btCollisionObject* o, const BodyRec* self) {
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
-public:
+  public:
     SweepCallback(const btVector3& from, const btVector3& to, const BodyRec* self)
         : ClosestConvexResultCallback(from, to), self_(self), direction_((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface the capsule rests against while moving away from it does not stop it.
         if (n.dot(direction_) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
-private:
+  private:
     const BodyRec* self_;
     btVector3 direction_;
 };
 
 // The deepest overlap of the controller with a static or kinematic solid.
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
-public:
+  public:
     PenetrationCallback(const btCollisionObject* self, const BodyRec* body) : self_(self), body_(body) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -228,7 +232,7 @@ public:
     float deepest = 0;
     btVector3 push{0, 0, 0};
 
-private:
+  private:
     const btCollisionObject* self_;
     const BodyRec* body_;
 };

@@ -9,7 +9,7 @@ using namespace fwtest;
 namespace {
 
 class CharacterControllerTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         wall = Object("wall", {2, 1, 0});
         Box(wall, {1, 4, 20});  // its face towards the controller is at x = 1.5

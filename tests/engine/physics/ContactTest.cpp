@@ -51,7 +51,8 @@ TEST_F(ContactTest, CrossingReportsOneEnterAStayPerStepAndAnExitOnTime) {
         EXPECT_EQ(enters[0].step, firstIn);
         EXPECT_EQ(exits[0].step, firstOut);
         ASSERT_EQ(stays.size(), static_cast<size_t>(firstOut - firstIn - 1));
-        for (size_t i = 0; i < stays.size(); ++i) EXPECT_EQ(stays[i].step, firstIn + 1 + static_cast<long>(i));
+        for (size_t i = 0; i < stays.size(); ++i)
+            EXPECT_EQ(stays[i].step, firstIn + 1 + static_cast<long>(i));
         EXPECT_EQ(enters[0].other, std::string(who) == "gate" ? "ball" : "gate");
     }
     EXPECT_TRUE(Heard("", "collision").empty());
@@ -67,7 +68,7 @@ struct PairCase {
 };
 
 class PairReportTest : public ContactTest, public ::testing::WithParamInterface<PairCase> {
-public:
+  public:
     using ContactTest::Box;
     using ContactTest::Floating;
     using ContactTest::Object;
@@ -192,7 +193,9 @@ const PairCase kPairCases[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Pairs, PairReportTest, ::testing::ValuesIn(kPairCases),
-                         [](const ::testing::TestParamInfo<PairCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<PairCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // Every way a contact can end: the exit comes at the very next step, to every side that is not
 // destroyed, and nothing is heard afterwards.
@@ -235,7 +238,8 @@ TEST_P(ContactEndTest, EndsWithOneExitAtTheNextStep) {
 namespace {
 
 const EndCase kEndCases[] = {
-    {"TriggerDisabled", [](Scene&, SceneObject* z, SceneObject*) { z->GetComponent<BoxCollider>()->SetEnabled(false); },
+    {"TriggerDisabled",
+     [](Scene&, SceneObject* z, SceneObject*) { z->GetComponent<BoxCollider>()->SetEnabled(false); },
      {"zone", "ball"}},
     {"BallColliderDisabled",
      [](Scene&, SceneObject*, SceneObject* b) { b->GetComponent<SphereCollider>()->SetEnabled(false); },
@@ -252,7 +256,9 @@ const EndCase kEndCases[] = {
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Ends, ContactEndTest, ::testing::ValuesIn(kEndCases),
-                         [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<EndCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A collider below its body's object reports to its own object and to the body object; one on
 // the body object itself reports there once.

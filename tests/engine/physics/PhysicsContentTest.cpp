@@ -19,7 +19,8 @@ class PhysicsContentTest : public PhysicsTest {};
 
 TEST_F(PhysicsContentTest, PrefabFieldsConfigureTheComponentsAndBadValuesKeepDefaults) {
     RegisterPhysicsComponents();
-    for (const char* n : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"})
+    for (const char* n :
+         {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CharacterController"})
         EXPECT_TRUE(ComponentRegistry::Has(n)) << n;
 
     auto node = nlohmann::json::parse(R"({

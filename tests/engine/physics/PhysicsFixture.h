@@ -20,10 +20,10 @@ namespace fwtest {
 
 /// One contact hook as a probe saw it.
 struct ContactRecord {
-    long step;              // world step count when it was called
-    std::string receiver;   // name of the probe's object
-    std::string kind;       // "enter", "stay", "exit", "collision"
-    std::string other;      // name of the other collider's object
+    long step;                // world step count when it was called
+    std::string receiver;     // name of the probe's object
+    std::string kind;         // "enter", "stay", "exit", "collision"
+    std::string other;        // name of the other collider's object
     fw::Collision collision;  // for "collision"
 };
 
@@ -34,7 +34,8 @@ struct ContactProbe : fw::Component {
     std::function<void(const ContactRecord&, fw::Collider*)> onHook;
 
     void Record(const char* kind, fw::Collider* other, const fw::Collision* c = nullptr) {
-        ContactRecord r{world->stepCount(), gameObject()->name(), kind, other ? other->gameObject()->name() : "?", {}};
+        ContactRecord r{
+            world->stepCount(), gameObject()->name(), kind, other ? other->gameObject()->name() : "?", {}};
         if (c) r.collision = *c;
         log->push_back(r);
         if (onHook) onHook(r, other);
@@ -46,7 +47,7 @@ struct ContactProbe : fw::Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<ContactRecord> log;  // first member: outlives the engine's teardown
     fw::Engine engine;
     fw::Scene& scene = engine.scene();
@@ -95,7 +96,8 @@ protected:
     std::vector<ContactRecord> Heard(const std::string& receiver, const std::string& kind = "") const {
         std::vector<ContactRecord> out;
         for (const auto& r : log)
-            if ((receiver.empty() || r.receiver == receiver) && (kind.empty() || r.kind == kind)) out.push_back(r);
+            if ((receiver.empty() || r.receiver == receiver) && (kind.empty() || r.kind == kind))
+                out.push_back(r);
         return out;
     }
 };

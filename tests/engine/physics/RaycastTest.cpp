@@ -30,7 +30,8 @@ TEST_F(RaycastTest, HitsTheClosestSolidSkippingTriggersAndFollowingLayers) {
     EXPECT_NEAR(hit.point.y, 5.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
 
-    ASSERT_TRUE(Physics::Raycast(top, Vector3::down(), hit, Physics::Infinity, LayerMask::GetMask({"Default"})));
+    ASSERT_TRUE(
+        Physics::Raycast(top, Vector3::down(), hit, Physics::Infinity, LayerMask::GetMask({"Default"})));
     EXPECT_EQ(hit.gameObject(), floor);
     EXPECT_NEAR(hit.distance, 10.0f, 1e-3f);
     EXPECT_EQ(hit.transform(), floor->transform());

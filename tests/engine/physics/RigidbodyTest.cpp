@@ -10,7 +10,7 @@ using namespace fwtest;
 namespace {
 
 class RigidbodyTest : public PhysicsTest {
-protected:
+  protected:
     // The character's build: a capsule standing on its object's origin, rotation frozen.
     SceneObject* Character(const std::string& name, Vector3 feet) {
         SceneObject* o = Object(name, feet);
@@ -70,7 +70,7 @@ TEST_F(RigidbodyTest, CapsuleWalkingOffALedgeFallsAndLands) {
     EXPECT_GT(p.x, 4.0f);
     EXPECT_NEAR(rb->velocity().y, 0.0f, 0.1f);
     EXPECT_EQ(hero->transform()->eulerAngles(), Vector3::zero());  // rotation frozen, never written
-    EXPECT_EQ(world.stepCount(), 200);  // 4 s of 1/60 frames in steps of 0.02
+    EXPECT_EQ(world.stepCount(), 200);                             // 4 s of 1/60 frames in steps of 0.02
 }
 
 // Twice over: dynamic, kinematic (holds still, follows its transform, still meets a static

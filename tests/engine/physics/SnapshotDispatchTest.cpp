@@ -13,7 +13,7 @@ using namespace fwtest;
 namespace {
 
 class SnapshotDispatchTest : public PhysicsTest {
-protected:
+  protected:
     // A trigger (under a "level" object) with four balls inside it, created in this order so that
     // the pairs are reported as (trigger, a), (trigger, b), (trigger, c), (trigger, e).
     void SetUp() override {
@@ -88,8 +88,8 @@ TEST_F(SnapshotDispatchTest, DestroyingTheTriggerMidDispatchStillEndsEveryContac
                                                   "c:enter:trigger", "e:enter:trigger"}));
     scene.FlushDestroyed();  // the end of the frame frees destroyed objects
     Steps(2);
-    EXPECT_EQ(Lines(2),
-              (std::vector<std::string>{"a:exit:trigger", "b:exit:trigger", "c:exit:trigger", "e:exit:trigger"}));
+    EXPECT_EQ(Lines(2), (std::vector<std::string>{"a:exit:trigger", "b:exit:trigger", "c:exit:trigger",
+                                                  "e:exit:trigger"}));
     EXPECT_TRUE(Lines(3).empty());
     EXPECT_EQ(seenHeights, (std::vector<float>{0, 0, 0}));
 }
