@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
@@ -51,6 +52,7 @@ void GameBoot::RegisterComponents() {
     fw::RegisterAnimComponents();
     fw::RegisterCameraComponents();
     fw::RegisterParticleComponents();
+    fw::RegisterPhysicsComponents();
     fw::ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");

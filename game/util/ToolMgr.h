@@ -130,6 +130,11 @@ public:
     /// A world position (world units) projected by `camera` to screen pixels, then ScreenToUI;
     /// z 0. Without a camera: an error line and (0, 0, 0), the screen centre.
     static fw::Vector3 WorldPosToUI(const fw::Vector3& position, const fw::Camera* camera);
+    /// The world point where the ray from `camera` through `screen` (pixels) first meets a solid
+    /// collider on the layer `layerName`, within `RAY_DIS` world units; nothing when it meets
+    /// none. No camera or an unknown layer name: an error line and nothing.
+    static std::optional<fw::Vector3> RayToPoint(const fw::Vector2& screen, float RAY_DIS, const std::string& layerName,
+                                                 const fw::Camera* camera);
     /// The quadratic Bezier point at t.
     static fw::Vector3 GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t);
     /// vertexCount points of the curve, the last replaced by `end`; {start, end} for a count <= 0 (logged).

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "game/util/ToolMgr.h"
 
@@ -61,6 +62,23 @@ fw::Vector3 ToolMgr::WorldPosToUI(const fw::Vector3& position, const fw::Camera*
     fw::Vector3 screen = camera->WorldToScreenPoint(position);
     fw::Vector2 ui = ScreenToUI({screen.x, screen.y});
     return {ui.x, ui.y, 0};
+}
+
+std::optional<fw::Vector3> ToolMgr::RayToPoint(const fw::Vector2& screen, float RAY_DIS, const std::string& layerName,
+                                               const fw::Camera* camera) {
+    if (!camera) {
+        fw::Log::Error("ToolMgr.RayToPoint: no camera");
+        return std::nullopt;
+    }
+    if (fw::LayerMask::NameToLayer(layerName) < 0) {
+        fw::Log::Error("ToolMgr.RayToPoint: no layer named \"" + layerName + "\"");
+        return std::nullopt;
+    }
+    fw::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    fw::RaycastHit hit;
+    if (!fw::Physics::Raycast(ray.origin, ray.direction, hit, RAY_DIS, fw::LayerMask::GetMask({layerName})))
+        return std::nullopt;
+    return hit.point;
 }
 
 fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t) {

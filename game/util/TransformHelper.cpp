@@ -1,9 +1,11 @@
 // TransformHelper: conversions, transforms, curves and directions.
 #include "game/util/TransformHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/util/ToolMgr.h"
@@ -70,6 +72,37 @@ bool TransformHelper::IsInView(const fw::Vector3& worldPos, bool isOrthograhic) 
     fw::Vector3 vp = cam->WorldToViewportPoint(worldPos);
     bool inside = vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1;
     return inside && (isOrthograhic || vp.z > 0);
+}
+
+std::vector<fw::Vector3> TransformHelper::GetScreenBorder(float offset) {
+    std::vector<fw::Vector3> points(4, fw::Vector3::zero());
+    fw::Camera* cam = MainCamera("GetScreenBorder");
+    if (!cam) return points;
+    fw::Vector2 s = fw::Camera::screenSize();
+    const fw::Vector2 screen[4] = {
+        {offset, offset}, {offset, s.y - offset}, {s.x - offset, s.y - offset}, {s.x - offset, offset}};
+    int mask = fw::LayerMask::GetMask({"BorderCheck"});
+    for (int i = 0; i < 4; ++i) {
+        fw::Ray ray = cam->ScreenPointToRay({screen[i].x, screen[i].y, 0});
+        fw::RaycastHit hit;
+        if (fw::Physics::Raycast(ray.origin, ray.direction, hit, 1000, mask)) points[static_cast<size_t>(i)] = hit.point;
+    }
+    return points;
+}
+
+void TransformHelper::LimitPos(fw::Transform* transform) {
+    if (!transform) return;
+    std::vector<fw::Vector3> b = GetScreenBorder(10);
+    fw::Vector3 p = transform->position();
+    p.z = fw::Mathf::Clamp(p.z, std::min(b[0].z, b[2].z), std::max(b[0].z, b[2].z));
+    // x of the line through two border points at depth z; a line without depth extent (the
+    // points at one depth, as when the rays found nothing) gives its first point's x.
+    auto xAt = [](const fw::Vector3& a, const fw::Vector3& c, float z) {
+        return a.z == c.z ? a.x : a.x + (z - a.z) * (c.x - a.x) / (c.z - a.z);
+    };
+    float left = xAt(b[0], b[1], p.z), right = xAt(b[3], b[2], p.z);
+    p.x = fw::Mathf::Clamp(p.x, std::min(left, right), std::max(left, right));
+    transform->SetPosition(p);
 }
 
 fw::Transform* TransformHelper::FindChildByRecursion(fw::Transform* parent, const std::string& childName) {

@@ -37,6 +37,15 @@ class TransformHelper {
     /// The main camera's viewport coordinates of `worldPos` are within [0, 1] on both axes and,
     /// unless `isOrthograhic`, the point is in front of the camera. False without a main camera.
     static bool IsInView(const fw::Vector3& worldPos, bool isOrthograhic);
+    /// Four world points where rays from the main camera through the screen points (offset,
+    /// offset), (offset, height - offset), (width - offset, height - offset) and (width - offset,
+    /// offset) meet the layer "BorderCheck" within 1000 units; a ray without a hit (or no main
+    /// camera) leaves its point at the origin.
+    static std::vector<fw::Vector3> GetScreenBorder(float offset);
+    /// Keeps the transform inside the border at offset 10: z clamped between the first and third
+    /// border points' z, then x between the lines through border points 1-2 and 4-3 at that
+    /// depth; y unchanged.
+    static void LimitPos(fw::Transform* transform);
     /// Size of the UI root's normal canvas in canvas units (the design size without a root).
     static fw::Vector2 CanvasSize();
 

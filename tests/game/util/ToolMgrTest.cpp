@@ -3,7 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/log/Log.h"
 #include "game/frame/RefDataMgr.h"
 #include "game/frame/Singleton.h"
@@ -191,4 +193,32 @@ TEST_F(ToolMgrTweenTest, DisappearEndsHiddenAtScaleZeroAndAppearShowsItAgain) {
     LogCapture log;
     tool.ScaleShow(nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "ToolMgr.ScaleShow: no transform"));
+}
+
+TEST_F(ToolMgrTest, ScreenRaysHitOnlyTheNamedLayer) {
+    fw::SceneObject* camObj = engine.scene().CreateObject("cam");
+    camObj->transform()->SetPosition({-7, 14, -7});
+    camObj->transform()->SetEulerAngles({54.7356f, 45, 0});
+    auto* cam = camObj->AddComponent<fw::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(10);
+    fw::SceneObject* floor = engine.scene().CreateObject("floor");
+    floor->SetLayer(fw::LayerMask::NameToLayer("BorderCheck"));
+    floor->AddComponent<fw::BoxCollider>()->SetSize({20, 1, 20});
+    fw::Vector2 centre = fw::Camera::screenSize() * 0.5f;
+
+    auto hit = ToolMgr::RayToPoint(centre, 100, "BorderCheck", cam);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->y, 0.5f, 1e-3);  // the top face, on the line towards the origin
+    EXPECT_NEAR(hit->x, hit->z, 1e-3);
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 5, "BorderCheck", cam).has_value());
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "Default", cam).has_value());
+    LogCapture log;
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "NoSuchLayer", cam).has_value());
+    EXPECT_FALSE(ToolMgr::RayToPoint(centre, 100, "BorderCheck", nullptr).has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    // World to design units: the camera's target is the screen centre.
+    Vector3 ui = ToolMgr::WorldPosToUI({0, 0, 0}, cam);
+    EXPECT_NEAR(ui.x, 0, 1e-3);
+    EXPECT_NEAR(ui.y, 0, 1e-3);
 }
