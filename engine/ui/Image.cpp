@@ -25,7 +25,7 @@ void Image::Load(const nlohmann::json& j) {
         sprite_ = Sprites::Load(group, name);
         if (!sprite_) Log::ErrorF("Image: sprite \"{}\" not found; drawn without a sprite", s);
     }
-    if (ReadField(j, "type", s)) {
+    if (ReadField(j, "imageType", s)) {
         if (s == "Simple") type_ = Type::Simple;
         else if (s == "Sliced") type_ = Type::Sliced;
         else if (s == "Filled") type_ = Type::Filled;

@@ -3,7 +3,7 @@
 // filled only partly (progress bars and rings).
 //
 // Prefab fields, besides Graphic's: "sprite" ("group/name", e.g. "UI/coin_08": the last part is
-// the name, the rest the sprite group), "type" ("Simple", "Sliced", "Filled"), "fillMethod"
+// the name, the rest the sprite group), "imageType" ("Simple", "Sliced", "Filled"), "fillMethod"
 // ("Horizontal", "Vertical", "Radial360"), "fillAmount" (0..1), "fillOrigin" (int), "fillClockwise"
 // (bool), "preserveAspect" (bool).
 
