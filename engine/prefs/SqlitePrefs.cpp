@@ -42,7 +42,9 @@ std::string Utf8Safe(const std::string& s) {
 
 // The double whose shortest decimal form is the float's own (0.1f shows as 0.1, not
 // 0.10000000149011612). `f` must be finite.
-double ShortestDouble(float f) { return nlohmann::json::parse(fmt::format("{}", f)).get<double>(); }
+double ShortestDouble(float f) {
+    return nlohmann::json::parse(fmt::format("{}", f)).get<double>();
+}
 
 // "<path>.corrupt-<unix time>", with "-2", "-3" ... when an earlier copy of this second exists.
 std::string AsidePath(const std::string& path) {
@@ -61,8 +63,10 @@ std::string DefaultSavePath() {
     // XDG base directories must be absolute; a relative value is to be ignored.
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / "flatwalk" / "save.db").string();
     const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / "flatwalk" / "save.db").string();
-    Log::Warning("prefs: neither XDG_DATA_HOME nor HOME is set; the save file is save.db in the working folder");
+    if (home && home[0] != '\0')
+        return (fs::path(home) / ".local" / "share" / "flatwalk" / "save.db").string();
+    Log::Warning(
+        "prefs: neither XDG_DATA_HOME nor HOME is set; the save file is save.db in the working folder");
     return "save.db";
 }
 
@@ -126,7 +130,9 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path) {
     return InMemory();
 }
 
-SqlitePrefs::~SqlitePrefs() { CloseDatabase(); }
+SqlitePrefs::~SqlitePrefs() {
+    CloseDatabase();
+}
 
 SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::string& why) {
     values_.clear();
@@ -159,8 +165,8 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
 
     // Nothing is written to the file before it has passed these checks, so a file that is set
     // aside keeps its bytes exactly as they were. A prefs table of another layout is not ours.
-    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                            &st, nullptr);
     bool hasTable = false;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -206,7 +212,8 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail(rc, "journal mode");
-    const char* sync = (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    const char* sync =
+        (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
     rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "synchronous");
 
@@ -220,9 +227,10 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
         sqlite3_stmt** stmt;
         const char* sql;
     };
-    for (Prepared p : {Prepared{&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
-                       Prepared{&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
-                       Prepared{&deleteAll_, "DELETE FROM prefs"}}) {
+    for (Prepared p :
+         {Prepared{&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+          Prepared{&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
+          Prepared{&deleteAll_, "DELETE FROM prefs"}}) {
         rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
         if (rc != SQLITE_OK) {
             OpenResult r = fail(rc, "prepare");
@@ -311,9 +319,15 @@ void SqlitePrefs::Write(const std::string& key, const Value& value) {
     Step(upsert_, "write", key);
 }
 
-void SqlitePrefs::SetInt(const std::string& key, int value) { Write(key, value); }
-void SqlitePrefs::SetFloat(const std::string& key, float value) { Write(key, value); }
-void SqlitePrefs::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void SqlitePrefs::SetInt(const std::string& key, int value) {
+    Write(key, value);
+}
+void SqlitePrefs::SetFloat(const std::string& key, float value) {
+    Write(key, value);
+}
+void SqlitePrefs::SetString(const std::string& key, const std::string& value) {
+    Write(key, value);
+}
 
 int SqlitePrefs::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);
@@ -336,7 +350,9 @@ std::string SqlitePrefs::GetString(const std::string& key, const std::string& de
     return v ? *v : def;
 }
 
-bool SqlitePrefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool SqlitePrefs::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void SqlitePrefs::DeleteKey(const std::string& key) {
     values_.erase(key);

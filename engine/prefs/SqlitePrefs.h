@@ -32,7 +32,7 @@ namespace fw {
 std::string DefaultSavePath();
 
 class SqlitePrefs final : public Prefs {
-public:
+  public:
     /// Opens (or creates, with missing parent folders) the store at `path`. Never null: an
     /// unreadable file is set aside and replaced by an empty store; a file that cannot be opened
     /// at all gives an in-memory store. Both cases write an error line.
@@ -44,17 +44,24 @@ public:
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
+    /// Stores an int under `key`, replacing any value; committed on return (a failed commit is
+    /// logged and the value holds for this run).
     void SetInt(const std::string& key, int value) override;
+    /// The int under `key`; `def` when absent or stored with another type.
     int GetInt(const std::string& key, int def = 0) const override;
-    /// Stores a float; NaN and infinities round-trip.
+    /// Stores a float (NaN and infinities round-trip); committed on return.
     void SetFloat(const std::string& key, float value) override;
+    /// The float under `key`; `def` when absent or stored with another type.
     float GetFloat(const std::string& key, float def = 0) const override;
-    /// Stores a string (any bytes, embedded NULs included).
+    /// Stores a string (any bytes, embedded NULs included); committed on return.
     void SetString(const std::string& key, const std::string& value) override;
+    /// The string under `key`; `def` when absent or stored with another type.
     std::string GetString(const std::string& key, const std::string& def = "") const override;
+    /// Whether any value is stored under `key`.
     bool HasKey(const std::string& key) const override;
-    /// Removes `key`; an absent key is no error.
+    /// Removes `key`; an absent key is no error. Committed on return.
     void DeleteKey(const std::string& key) override;
+    /// Removes every key. Committed on return.
     void DeleteAll() override;
     /// Moves committed writes from the write-ahead log into the database file and syncs both to
     /// the disk, so they also survive a power loss. Errors are logged.
@@ -67,7 +74,7 @@ public:
     /// False when the store keeps its values in memory only.
     bool isPersistent() const { return path_ != ":memory:"; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
     enum class OpenResult { Ok, NotADatabase, CannotOpen };
 

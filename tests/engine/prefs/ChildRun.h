@@ -15,7 +15,7 @@
 #include <vector>
 
 class ChildReporter {
-public:
+  public:
     explicit ChildReporter(int fd) : fd_(fd) {}
     /// Tells the parent that step `n` has returned.
     void Report(int32_t n) {
@@ -29,7 +29,7 @@ public:
         }
     }
 
-private:
+  private:
     int fd_;
 };
 

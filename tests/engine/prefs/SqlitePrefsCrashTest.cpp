@@ -23,10 +23,18 @@ constexpr int kMaxSteps = 200000;  // the parent always stops the child long bef
 void ApplyStep(Prefs& p, int j) {
     std::string key = "k" + std::to_string(j % 50);
     switch (j % 4) {
-        case 0: p.SetInt(key, j); break;
-        case 1: p.SetFloat(key, static_cast<float>(j) + 0.5f); break;
-        case 2: p.SetString(key, "v" + std::to_string(j)); break;
-        default: p.DeleteKey(key); break;
+        case 0:
+            p.SetInt(key, j);
+            break;
+        case 1:
+            p.SetFloat(key, static_cast<float>(j) + 0.5f);
+            break;
+        case 2:
+            p.SetString(key, "v" + std::to_string(j));
+            break;
+        default:
+            p.DeleteKey(key);
+            break;
     }
 }
 

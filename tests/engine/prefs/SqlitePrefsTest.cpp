@@ -39,9 +39,11 @@ void Exec(const std::string& path, const char* sql) {
 
 // Both kinds of store behave the same; the file-backed one is also reopened to show persistence.
 class SqlitePrefsValues : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     bool fileBacked() const { return GetParam(); }
-    std::unique_ptr<SqlitePrefs> Make() { return fileBacked() ? SqlitePrefs::Open(dir / "save.db") : SqlitePrefs::InMemory(); }
+    std::unique_ptr<SqlitePrefs> Make() {
+        return fileBacked() ? SqlitePrefs::Open(dir / "save.db") : SqlitePrefs::InMemory();
+    }
     // The store after closing and opening the file again (the same store when in memory).
     void Reopen(std::unique_ptr<SqlitePrefs>& s) {
         if (!fileBacked()) return;
@@ -61,21 +63,20 @@ TEST_P(SqlitePrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopening) {
         std::string key;
         int value;
     };
-    std::vector<IntCase> ints = {{"Gold", 0},
-                                 {"min", std::numeric_limits<int>::min()},
-                                 {"max", std::numeric_limits<int>::max()},
-                                 {"", -1},
-                                 {"'; DROP TABLE prefs; --", 7},
-                                 {nul, 3},
-                                 {"Ünïcødé 键", 9}};
-    std::vector<std::pair<std::string, float>> floats = {
-        {"f.tenth", 0.1f},
-        {"f.tiny", std::numeric_limits<float>::denorm_min()},
-        {"f.max", std::numeric_limits<float>::max()},
-        {"f.-inf", -std::numeric_limits<float>::infinity()},
-        {"f.-0", -0.0f}};
-    std::vector<std::pair<std::string, std::string>> strings = {
-        {"s.empty", ""}, {"s.nul", nul}, {"s.bad", badUtf8}, {"s.json", "{\"target\":[1,2]}"}, {"s.long", std::string(100000, 'x')}};
+    std::vector<IntCase> ints = {
+        {"Gold", 0},      {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()},
+        {"", -1},         {"'; DROP TABLE prefs; --", 7},           {nul, 3},
+        {"Ünïcødé 键", 9}};
+    std::vector<std::pair<std::string, float>> floats = {{"f.tenth", 0.1f},
+                                                         {"f.tiny", std::numeric_limits<float>::denorm_min()},
+                                                         {"f.max", std::numeric_limits<float>::max()},
+                                                         {"f.-inf", -std::numeric_limits<float>::infinity()},
+                                                         {"f.-0", -0.0f}};
+    std::vector<std::pair<std::string, std::string>> strings = {{"s.empty", ""},
+                                                                {"s.nul", nul},
+                                                                {"s.bad", badUtf8},
+                                                                {"s.json", "{\"target\":[1,2]}"},
+                                                                {"s.long", std::string(100000, 'x')}};
 
     for (auto& c : ints) s->SetInt(c.key, c.value);
     for (auto& [k, v] : floats) s->SetFloat(k, v);
@@ -90,7 +91,8 @@ TEST_P(SqlitePrefsValues, EveryTypeRoundTripsExactlyAndSurvivesReopening) {
         }
         for (auto& [k, v] : floats) {
             float got = s->GetFloat(k, 42);
-            EXPECT_EQ(std::memcmp(&got, &v, sizeof v), 0) << k << " read " << got;  // bit for bit, -0 included
+            EXPECT_EQ(std::memcmp(&got, &v, sizeof v), 0)
+                << k << " read " << got;  // bit for bit, -0 included
         }
         EXPECT_TRUE(std::isnan(s->GetFloat("f.nan", 42)));
         for (auto& [k, v] : strings) EXPECT_EQ(s->GetString(k, "default"), v) << k;
@@ -190,7 +192,9 @@ void MakeRandomBytes(const std::string& path) {
     for (char& c : bytes) c = static_cast<char>(rng());
     WriteBytes(path, bytes);
 }
-void MakeShortText(const std::string& path) { WriteBytes(path, "Gold=70\n"); }
+void MakeShortText(const std::string& path) {
+    WriteBytes(path, "Gold=70\n");
+}
 void MakeDamagedPage(const std::string& path) {
     {
         auto s = SqlitePrefs::Open(path);
@@ -202,8 +206,12 @@ void MakeDamagedPage(const std::string& path) {
     for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
     WriteBytes(path, bytes);
 }
-void MakeForeignTable(const std::string& path) { Exec(path, "CREATE TABLE prefs(name TEXT, n INT); INSERT INTO prefs VALUES('x', 1);"); }
-void MakeEmptyFile(const std::string& path) { WriteBytes(path, ""); }
+void MakeForeignTable(const std::string& path) {
+    Exec(path, "CREATE TABLE prefs(name TEXT, n INT); INSERT INTO prefs VALUES('x', 1);");
+}
+void MakeEmptyFile(const std::string& path) {
+    WriteBytes(path, "");
+}
 
 }  // namespace
 

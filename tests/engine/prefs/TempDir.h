@@ -8,7 +8,7 @@
 #include <string>
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "fwprefs-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
@@ -22,10 +22,12 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     /// `name` inside the folder.
-    std::string operator/(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+    std::string operator/(const std::string& name) const {
+        return (std::filesystem::path(path_) / name).string();
+    }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
