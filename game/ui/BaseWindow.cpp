@@ -5,7 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/frame/LocalAssetMgr.h"
 #include "game/frame/Singleton.h"
 #include "game/ui/MaskItemView.h"
 #include "game/ui/WindowInfo.h"
@@ -31,7 +33,7 @@ void BaseWindow::Awake() {
 void BaseWindow::SetupEmptyClose() {
     WindowInfo* info = windowInfo();
     if (!info || !info->closeOnEmpty || emptyClose) return;
-    auto pf = WindowMgr::LoadUIPrefab("WindowClose");
+    auto pf = LocalAssetMgr::Instance().Load_UIPrefab("WindowClose");
     if (!pf) return;
     fw::Engine& e = fw::Engine::Current();
     fw::SceneObject* o = e.resources().Instantiate(pf.get(), e.scene(), transform());
@@ -89,6 +91,26 @@ void BaseWindow::DoClose(bool needPlay) {
     }
 }
 
+namespace {
+// Window tweens run on real time with the library's default ease, so that windows animate at the
+// same speed whatever the game's time scale.
+fw::TweenHandle Move(fw::Transform* t, const fw::Vector3& to, float time, std::function<void()> done) {
+    return fw::TweenManager::Current().MoveLocal(t, to, time).SetUnscaledTime().OnComplete(std::move(done));
+}
+fw::TweenHandle Scale(fw::Transform* t, float to, float time, std::function<void()> done) {
+    return fw::TweenManager::Current().Scale(t, to, time).SetUnscaledTime().OnComplete(std::move(done));
+}
+fw::TweenHandle Fade(fw::CanvasGroup* g, float to, float time, std::function<void()> done) {
+    fw::Handle<fw::Component> link(static_cast<fw::Component*>(g));
+    auto h = fw::TweenManager::Current()
+                 .To([g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, to, time)
+                 .SetLink(link)
+                 .SetUnscaledTime();
+    if (done) h.OnComplete(std::move(done));
+    return h;
+}
+}  // namespace
+
 void BaseWindow::PlayOpenAnim() {
     tweener.Kill();
     WindowInfo* info = windowInfo();
@@ -99,7 +121,7 @@ void BaseWindow::PlayOpenAnim() {
     // The completion may come after the window went away; it then does nothing.
     auto done = [self] {
         if (auto* w = static_cast<BaseWindow*>(self.Get())) {
-            w->tweener = WindowTween();
+            w->tweener.Reset();
             w->OnOpen();
         }
     };
@@ -109,21 +131,21 @@ void BaseWindow::PlayOpenAnim() {
             break;
         case OpenAnimType::Position:
             t->SetLocalPosition(info->defaultPos);
-            tweener = WindowTween::MoveLocal(t, info->openPos, time, done);
+            tweener = Move(t, info->openPos, time, done);
             break;
         case OpenAnimType::Scale:
             t->SetLocalScale({0, 0, 0});
-            tweener = WindowTween::Scale(t, 1, time, done);
+            tweener = Scale(t, 1, time, done);
             break;
         case OpenAnimType::Alpha:
             canvasGroup->SetAlpha(0);
-            tweener = WindowTween::Fade(canvasGroup, 1, time, done);
+            tweener = Fade(canvasGroup, 1, time, done);
             break;
         case OpenAnimType::ScaleAndAlpha:
             canvasGroup->SetAlpha(0);
             t->SetLocalScale({0, 0, 0});
-            tweener = WindowTween::Scale(t, 1, time, done);
-            WindowTween::Fade(canvasGroup, 1, time, nullptr);  // not tracked, not killed
+            tweener = Scale(t, 1, time, done);
+            Fade(canvasGroup, 1, time, nullptr);  // not tracked, not killed
             break;
         case OpenAnimType::Custom:
         default:
@@ -142,7 +164,7 @@ void BaseWindow::PlayCloseAnim() {
     fw::Handle<fw::Component> self(static_cast<fw::Component*>(this));
     auto done = [self] {
         if (auto* w = static_cast<BaseWindow*>(self.Get())) {
-            w->tweener = WindowTween();
+            w->tweener.Reset();
             w->OnClose();
         }
     };
@@ -152,17 +174,17 @@ void BaseWindow::PlayCloseAnim() {
             break;
         case OpenAnimType::Position:
             t->SetLocalPosition(info->openPos);
-            tweener = WindowTween::MoveLocal(t, info->defaultPos, time, done);
+            tweener = Move(t, info->defaultPos, time, done);
             break;
         case OpenAnimType::Scale:
-            tweener = WindowTween::Scale(t, 0, time, done);
+            tweener = Scale(t, 0, time, done);
             break;
         case OpenAnimType::Alpha:
-            tweener = WindowTween::Fade(canvasGroup, 0, time, done);
+            tweener = Fade(canvasGroup, 0, time, done);
             break;
         case OpenAnimType::ScaleAndAlpha:
-            tweener = WindowTween::Scale(t, 0, time, done);
-            WindowTween::Fade(canvasGroup, 0, time, nullptr);
+            tweener = Scale(t, 0, time, done);
+            Fade(canvasGroup, 0, time, nullptr);
             break;
         case OpenAnimType::Custom:
         default:

@@ -13,7 +13,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "game/ui/WindowTween.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace fw {
 class CanvasGroup;
@@ -28,7 +28,7 @@ public:
     fw::Handle<fw::SceneObject> emptyClose;  // the tap-outside object, made on first need
     std::shared_ptr<MaskItemView> mask;      // the mask behind this window while it is open
     bool hasOpen = false;                    // from the start of an open to the start of a close
-    WindowTween tweener;                     // the running open or close tween
+    fw::TweenHandle tweener;                 // the running open or close tween; inactive when none
     fw::CanvasGroup* canvasGroup = nullptr;  // the root's group alpha (found or added at creation)
 
     /// The WindowInfo of the window's object (looked up once); null when the asset has none.

@@ -1,38 +1,30 @@
 #include "game/ui/VellMsgTipWindow.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/WindowMgr.h"
-
-namespace {
-// The component T of the child at `path` below `root`; null when either is missing.
-template <class T>
-T* Child(fw::SceneObject* root, const char* path) {
-    fw::Transform* t = root->transform()->Find(path);
-    return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-}  // namespace
+#include "game/util/Util.h"
 
 void VellMsgTipWindow::InitCtrl() {
-    txtTitle = Child<fw::Text>(gameObject(), "Root/imgBG/txtTitle");
-    btnClose = Child<fw::Button>(gameObject(), "Root/btnClose");
+    txtTitle = Util::GetChildControl<fw::Text>(gameObject(), "Root/imgBG/txtTitle");
+    m_anim = Util::GetChildControl<fw::Animator>(gameObject(), "Root/imgBG");
+    btnClose = Util::GetChildControl<fw::Button>(gameObject(), "Root/btnClose");
 }
 
-void VellMsgTipWindow::ShowTip(const std::string& titleStr) {
-    if (txtTitle) txtTitle->SetText(titleStr);
+void VellMsgTipWindow::ShowTip(const std::string& titleStr, const BoxedArgs& objs) {
+    Util::SetTextFormat(txtTitle, titleStr, objs);
     WindowMgr::Instance().OpenWindow<VellMsgTipWindow>();
 }
 
 void VellMsgTipWindow::OnPreOpen() { curTime = 0; }
 
 void VellMsgTipWindow::OnOpen() {
-    // A leave routine left over from a close by other means must not close this new showing; it
-    // is forgotten as well as stopped, or the tip would never count down again.
-    coDelay.Kill();
-    coDelay = WindowTween();
+    if (m_anim) m_anim->Rebind();
+    // A leave routine left over from a close by other means must not end this showing.
+    if (coDelay.IsRunning()) coDelay.Stop();
 }
 
 void VellMsgTipWindow::InitMsg() {
@@ -44,21 +36,29 @@ void VellMsgTipWindow::ClearMsg() {
 }
 
 void VellMsgTipWindow::Update() {
-    if (coDelay.IsActive()) return;
+    if (coDelay.IsRunning()) return;
     curTime += fw::Engine::Current().time().deltaTime();
     if (curTime >= closeTime) {
         curTime = 0;
-        Leave();
+        if (m_anim) m_anim->SetTrigger("Close");
+        StartLeave();
     }
 }
 
-void VellMsgTipWindow::Leave() {
-    fw::Handle<fw::Component> self(static_cast<fw::Component*>(this));
-    coDelay = WindowTween::DelayedCall(0.5f, [self] {
-        auto* tip = static_cast<VellMsgTipWindow*>(self.Get());
-        WindowMgr::Instance().CloseWindow<VellMsgTipWindow>();
-        if (tip) tip->coDelay = WindowTween();
-    });
+void VellMsgTipWindow::StartLeave() {
+    // Waits 0.5 s of game time, closes the tip and ends. Tied to the tip, so it cannot outlive it.
+    bool waited = false;
+    coDelay = fw::TweenManager::Current().StartRoutine(
+        [this, waited]() mutable -> float {
+            if (!waited) {
+                waited = true;
+                return 0.5f;
+            }
+            WindowMgr::Instance().CloseWindow<VellMsgTipWindow>();
+            coDelay.Reset();
+            return -1;
+        },
+        fw::Handle<fw::Component>(static_cast<fw::Component*>(this)));
 }
 
 void VellMsgTipWindow::OnCloseClick() { curTime = closeTime; }

@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "engine/tween/TweenHandle.h"
+#include "game/frame/BoxedArgs.h"
 #include "game/ui/BaseWindowWrapper.h"
-#include "game/ui/WindowTween.h"
 
 namespace fw {
+class Animator;
 class Button;
 class Text;
 }  // namespace fw
@@ -15,13 +17,15 @@ class Text;
 class VellMsgTipWindow : public BaseWindowWrapper<VellMsgTipWindow> {
 public:
     fw::Text* txtTitle = nullptr;    // "Root/imgBG/txtTitle": the message
+    fw::Animator* m_anim = nullptr;  // on "Root/imgBG": its trigger "Close" plays the leaving animation
     fw::Button* btnClose = nullptr;  // "Root/btnClose"
     float curTime = 0;               // seconds the tip has been shown
     float closeTime = 1.5f;          // seconds before it starts leaving
-    WindowTween coDelay;             // the running leave routine; inactive while none runs
+    fw::RoutineHandle coDelay;       // the running leave routine; not running while none runs
 
-    /// Shows `titleStr` and opens the tip. While the tip is open only the text changes.
-    void ShowTip(const std::string& titleStr);
+    /// Shows `titleStr` filled with `objs` ("{0}" ...) and opens the tip. While the tip is open
+    /// only the text changes: the count is not restarted.
+    void ShowTip(const std::string& titleStr, const BoxedArgs& objs = EmptyArgs());
 
     void InitCtrl() override;
     void OnPreOpen() override;
@@ -34,5 +38,6 @@ public:
     void OnCloseClick();
 
 private:
-    void Leave();
+    /// Starts the leave routine on the game's routine host.
+    void StartLeave();
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
+#include "game/frame/LangProxy.h"
+#include "game/frame/LocalAssetMgr.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MaskItemView.h"
 #include "game/ui/UIRootTwoD.h"
@@ -29,25 +32,11 @@ void WindowMgr::RegisterComponents() {
     if (done) return;
     done = true;
     fw::UISystem::RegisterComponents();
+    fw::RegisterAnimComponents();
     fw::ComponentRegistry::Register<WindowInfo>("WindowInfo");
     fw::ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD");
+    fw::ComponentRegistry::Register<LangProxy>("LangProxy");
     RegisterWindowClasses();
-}
-
-// ---- asset loading (to move onto the asset manager's Load_UI / Load_UIPrefab once it exists)
-
-std::shared_ptr<const fw::Prefab> WindowMgr::LoadUI(const std::string& name) {
-    std::string path = "ui/Win_" + name;
-    auto pf = fw::Engine::Current().resources().LoadPrefab(path);
-    if (!pf) fw::Log::Error("Failed UIPrb_Local from " + path);
-    return pf;
-}
-
-std::shared_ptr<const fw::Prefab> WindowMgr::LoadUIPrefab(const std::string& name) {
-    std::string path = "ui/Prefab/" + name;
-    auto pf = fw::Engine::Current().resources().LoadPrefab(path);
-    if (!pf) fw::Log::Error("Failed Load_UIPrefab from " + path);
-    return pf;
 }
 
 // ---- opening and closing
@@ -106,7 +95,7 @@ BaseWindow* WindowMgr::GetWindow(const std::string& name) {
 }
 
 BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
-    auto pf = LoadUI(winName);
+    auto pf = LocalAssetMgr::Instance().Load_UI(winName);
     if (!pf) {
         fw::Log::Error(fmt::format("无法获得窗口{0}资源！", winName));
         return nullptr;
@@ -153,7 +142,7 @@ std::shared_ptr<MaskItemView> WindowMgr::GetMaskView(fw::Transform* window) {
             break;
         }
     if (!view) {
-        auto pf = LoadUIPrefab("WindowMask");
+        auto pf = LocalAssetMgr::Instance().Load_UIPrefab("WindowMask");
         fw::Engine& e = fw::Engine::Current();
         fw::SceneObject* go = pf ? e.resources().Instantiate(pf.get(), e.scene(), nullptr) : nullptr;
         if (!go) return nullptr;

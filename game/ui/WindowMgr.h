@@ -20,7 +20,6 @@
 
 namespace fw {
 class Transform;
-struct Prefab;
 }  // namespace fw
 
 class BaseWindow;
@@ -86,12 +85,6 @@ public:
 
     /// The names of the open windows, in opening order.
     const std::vector<std::string>& OpenWindowNames() const { return openList; }
-
-    // Asset loading of the window system (the asset manager's UI entries).
-    /// The window asset "ui/Win_" + name; null (logged) when missing.
-    static std::shared_ptr<const fw::Prefab> LoadUI(const std::string& name);
-    /// The asset "ui/Prefab/" + name; null (logged) when missing.
-    static std::shared_ptr<const fw::Prefab> LoadUIPrefab(const std::string& name);
 
 private:
     int stateProvider_ = 0;

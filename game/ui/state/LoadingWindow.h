@@ -3,6 +3,7 @@
 // the same frame. While open it listens for LoadingProgress (which nothing sends) and shows the
 // fraction on its bar "Root/imgProgress".
 
+#include "game/frame/BoxedArgs.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace fw {
@@ -14,4 +15,8 @@ public:
     fw::Image* imgProgress = nullptr;  // "Root/imgProgress": a filled bar
 
     void InitCtrl() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    /// LoadingProgress [float progress, 0..1]: fills the bar.
+    void OnLoadingProgress(const BoxedArgs& objs);
 };

@@ -1,5 +1,6 @@
 #include "tests/game/ui/WindowTestFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "game/frame/BattleMgr.h"
 #include "game/frame/GameStateMgr.h"
@@ -32,10 +33,17 @@ TEST_F(TipTest, ClosesItselfTwoSecondsAfterOpeningAndShowTipWhileOpenOnlyChanges
     EXPECT_EQ(Tip()->txtTitle->text(), "Second");
     Frames(58);  // 1.97 s
     EXPECT_TRUE(Open());
+    ASSERT_NE(Tip()->m_anim, nullptr);
+    EXPECT_EQ(Tip()->m_anim->GetCurrentStateName(0), "tip_close");  // leaving since 1.5 s
     Frames(4);  // 2.03 s
     EXPECT_FALSE(Open());
     EXPECT_FALSE(Tip()->gameObject()->activeSelf());
     EXPECT_EQ(trace, (Strings{"open VellMsgTipWindow", "close VellMsgTipWindow"}));
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), 0);
+
+    Tip()->ShowTip("{0} coins, {1}", {42, std::string("thanks")});
+    EXPECT_EQ(Tip()->txtTitle->text(), "42 coins, thanks");
+    EXPECT_EQ(Tip()->m_anim->GetCurrentStateName(0), "tip_show");  // restarted on the new showing
 }
 
 TEST_F(TipTest, TheCloseButtonStartsTheHalfSecondLeaveAtOnce) {

@@ -63,7 +63,8 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        fs::copy(fs::path(FLATWALK_CONTENT_DIR) / "ui", dir_ / "ui", fs::copy_options::recursive);
+        for (const char* sub : {"ui", "Anim"})
+            fs::copy(fs::path(FLATWALK_CONTENT_DIR) / sub, dir_ / sub, fs::copy_options::recursive);
         fw::ComponentRegistry::Register<WinA>("WinA");
         fw::ComponentRegistry::Register<WinB>("WinB");
         fw::ComponentRegistry::Register<WinC>("WinC");
