@@ -6,7 +6,9 @@
 
 namespace fw {
 
-void Button::Load(const nlohmann::json& j) { ReadField(j, "interactable", interactable_); }
+void Button::Load(const nlohmann::json& j) {
+    ReadField(j, "interactable", interactable_);
+}
 
 bool Button::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::GroupsAllowInteraction(gameObject());

@@ -12,7 +12,7 @@
 namespace fw {
 
 class Button : public PointerHandler {
-public:
+  public:
     /// Called on every click, in the order added (see ListenerList for changes during a click).
     ListenerList<>& onClick() { return onClick_; }
     /// Whether the button reacts; a disabled button still takes the press (nothing behind it
@@ -32,7 +32,7 @@ public:
     void Load(const nlohmann::json& fields) override;
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     ListenerList<> onClick_;
     bool interactable_ = true;
     bool pressed_ = false;

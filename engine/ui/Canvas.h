@@ -19,7 +19,7 @@ namespace fw {
 enum class CanvasRenderMode { Overlay, World };
 
 class Canvas : public Component {
-public:
+  public:
     /// Draw order among overlay canvases; higher is drawn later (on top).
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -34,7 +34,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int sortingOrder_ = 0;
     CanvasRenderMode renderMode_ = CanvasRenderMode::Overlay;
     bool registered_ = false;

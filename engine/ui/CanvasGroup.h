@@ -13,7 +13,7 @@ namespace fw {
 class SceneObject;
 
 class CanvasGroup : public Component {
-public:
+  public:
     /// Opacity of the subtree, 0..1 (values outside are clamped).
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
@@ -31,7 +31,7 @@ public:
     /// False when an enabled group on `o` or an ancestor is not interactable.
     static bool GroupsAllowInteraction(const SceneObject* o);
 
-private:
+  private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -12,7 +12,7 @@
 namespace fw {
 
 class EventTrigger : public PointerHandler {
-public:
+  public:
     using Callback = Listener<const PointerEventData&>;
     struct Entry {
         EventTriggerType eventID = EventTriggerType::PointerClick;
@@ -31,7 +31,7 @@ public:
     bool HandlesPointer(EventTriggerType) const override { return true; }
     void OnPointer(EventTriggerType type, PointerEventData& data) override;
 
-private:
+  private:
     std::vector<std::shared_ptr<Entry>> triggers_;
 };
 

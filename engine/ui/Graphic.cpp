@@ -22,6 +22,8 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
     return r && r->ContainsWorldPoint(screenPoint);
 }
 
-float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::GroupAlpha(gameObject()); }
+float Graphic::EffectiveAlpha() const {
+    return color_.a * CanvasGroup::GroupAlpha(gameObject());
+}
 
 }  // namespace fw

@@ -14,7 +14,7 @@ namespace fw {
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     /// Tint of the element (multiplied with its sprite or glyphs), RGBA in 0..1.
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
@@ -32,10 +32,10 @@ public:
 
     void Load(const nlohmann::json& fields) override;
 
-protected:
+  protected:
     Graphic(bool raycastTargetDefault) : raycastTarget_(raycastTargetDefault) {}
 
-private:
+  private:
     Color color_ = Color::white();
     bool raycastTarget_ = true;
 };

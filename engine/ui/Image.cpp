@@ -26,16 +26,24 @@ void Image::Load(const nlohmann::json& j) {
         if (!sprite_) Log::ErrorF("Image: sprite \"{}\" not found; drawn without a sprite", s);
     }
     if (ReadField(j, "imageType", s)) {
-        if (s == "Simple") type_ = Type::Simple;
-        else if (s == "Sliced") type_ = Type::Sliced;
-        else if (s == "Filled") type_ = Type::Filled;
-        else Log::ErrorF("Image: unknown type \"{}\"; Simple used", s);
+        if (s == "Simple")
+            type_ = Type::Simple;
+        else if (s == "Sliced")
+            type_ = Type::Sliced;
+        else if (s == "Filled")
+            type_ = Type::Filled;
+        else
+            Log::ErrorF("Image: unknown type \"{}\"; Simple used", s);
     }
     if (ReadField(j, "fillMethod", s)) {
-        if (s == "Horizontal") fillMethod_ = FillMethod::Horizontal;
-        else if (s == "Vertical") fillMethod_ = FillMethod::Vertical;
-        else if (s == "Radial360") fillMethod_ = FillMethod::Radial360;
-        else Log::ErrorF("Image: unknown fillMethod \"{}\"; Radial360 used", s);
+        if (s == "Horizontal")
+            fillMethod_ = FillMethod::Horizontal;
+        else if (s == "Vertical")
+            fillMethod_ = FillMethod::Vertical;
+        else if (s == "Radial360")
+            fillMethod_ = FillMethod::Radial360;
+        else
+            Log::ErrorF("Image: unknown fillMethod \"{}\"; Radial360 used", s);
     }
     float f = fillAmount_;
     if (ReadField(j, "fillAmount", f)) SetFillAmount(f);

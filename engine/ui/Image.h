@@ -16,7 +16,7 @@
 namespace fw {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -47,7 +47,7 @@ public:
 
     void Load(const nlohmann::json& fields) override;
 
-private:
+  private:
     std::shared_ptr<const Sprite> sprite_;
     Type type_ = Type::Simple;
     FillMethod fillMethod_ = FillMethod::Radial360;

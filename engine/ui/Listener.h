@@ -42,7 +42,7 @@ inline bool ComponentActive(const Handle<Component>& c) {
 
 template <class... A>
 class Listener {
-public:
+  public:
     Listener() = default;
 
     /// A listener calling `fn`; equal only to its own copies.
@@ -83,7 +83,7 @@ public:
     /// The component the listener is bound to; empty for other listeners.
     const Handle<Component>& targetComponent() const { return component_; }
 
-private:
+  private:
     std::function<void(A...)> fn_;
     const void* target_ = nullptr;
     std::array<unsigned char, 16> method_{};
@@ -93,7 +93,7 @@ private:
 
 template <class... A>
 class ListenerList {
-public:
+  public:
     /// Appends a listener (duplicates are kept and called twice, like the platform's events).
     void AddListener(Listener<A...> l) {
         if (!l) return;
@@ -131,7 +131,7 @@ public:
     /// As Invoke, and stops once `owner` (active at the start) is deactivated or destroyed.
     void InvokeOwned(const Handle<Component>& owner, A... a) const { InvokeImpl(&owner, a...); }
 
-private:
+  private:
     struct Entry {
         Listener<A...> listener;
         bool removed = false;

@@ -40,7 +40,7 @@ struct PointerEventData {
 /// A component that receives pointer events. The event system finds the handler of an event by
 /// looking at the hit object and then its ancestors for a component that HandlesPointer(type).
 class PointerHandler : public Component {
-public:
+  public:
     /// Whether this component takes events of `type` (checked while looking for a handler).
     virtual bool HandlesPointer(EventTriggerType type) const = 0;
     /// Delivers one event; only called while the component is enabled on an active object.

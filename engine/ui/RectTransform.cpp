@@ -27,7 +27,10 @@ void RectTransform::Load(const nlohmann::json& j) {
     ReadField(j, "pivot", pivot_);
     ReadField(j, "sizeDelta", sizeDelta_);
     Vector2 p;
-    if (ReadField(j, "anchoredPosition", p)) pendingAnchored_ = p;
+    if (ReadField(j, "anchoredPosition", p)) {
+        pendingAnchored_ = p;
+        anchoredGiven_ = true;
+    }
     if (!pending_) {
         // A prefab element always places itself by its anchored position (0, 0 by default); the
         // node's own "position" only gives the depth.
@@ -70,7 +73,11 @@ void RectTransform::Validate() {
     if (!t) return;
     Vector2 offset = AnchorOffset();
     Vector3 lp = t->localPosition();
-    if (pending_) {
+    if (pending_ && !anchoredGiven_ && !parentRect()) {
+        // The top of a UI tree (a world canvas on a model, a window not yet on its canvas) keeps
+        // the node's own position unless the prefab placed it by anchored position.
+        pending_ = false;
+    } else if (pending_) {
         pending_ = false;
         lp.x = pendingAnchored_.x + offset.x;
         lp.y = pendingAnchored_.y + offset.y;

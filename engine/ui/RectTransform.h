@@ -13,8 +13,10 @@
 // world position after re-parenting when that is what must be kept.
 //
 // Prefab fields: "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta" (arrays of two
-// numbers). The anchored position of a prefab element is applied once the element sits in its
-// tree (when it awakes, is re-parented or is first asked, and at the latest in the next UI pass).
+// numbers). The anchored position of a prefab element (0, 0 unless given) is applied once the
+// element sits in its tree (when it awakes, is re-parented or is first asked, and at the latest in
+// the next UI pass); the node's own "position" then only gives the depth. An element whose parent
+// has no RectTransform keeps the node's position unless "anchoredPosition" is given.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,11 +32,13 @@ struct Rect {
     Vector2 max() const { return {x + width, y + height}; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     /// Lower and left edges included, upper and right edges excluded.
-    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(const Vector2& p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
 };
 
 class RectTransform : public Component {
-public:
+  public:
     RectTransform();
 
     /// Lower-left anchor as a fraction of the parent's rectangle (0..1 on each axis).
@@ -81,7 +85,7 @@ public:
     /// The RectTransform of the object's parent; null at a root or under a plain object.
     RectTransform* parentRect() const;
 
-private:
+  private:
     Vector2 AnchorOffset() const;
     void AnchorsChanged();
 
@@ -91,6 +95,7 @@ private:
     Vector2 sizeDelta_{100, 100};
     Vector2 pendingAnchored_;     // the prefab's anchored position until applied
     bool pending_ = false;        // a prefab anchored position waits to be applied
+    bool anchoredGiven_ = false;  // the prefab named its anchored position
     bool valid_ = false;          // appliedOffset_ holds the offset the local position was made for
     Vector2 appliedOffset_;       // anchors' reference point in the parent when last validated
 };

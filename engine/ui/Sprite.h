@@ -7,7 +7,7 @@
 //
 //   { "sprites": { "coin_08": { "size": [64, 64], "shapes": [ ... ] } } }
 //
-// whose shapes the renderer draws (see content/README.md for the shape vocabulary). A PNG file
+// whose shapes the renderer draws (see content/Atlas/README.md for the shape vocabulary). A PNG file
 // wins over an atlas entry of the same name. Lookups are cached per engine.
 
 #include <map>
@@ -23,8 +23,8 @@ namespace fw {
 
 struct Sprite {
     enum class Kind { Bitmap, Vector };
-    std::string group;      // sprite group ("UI", "UI/Skin")
-    std::string name;       // name within the group
+    std::string group;  // sprite group ("UI", "UI/Skin")
+    std::string name;   // name within the group
     Kind kind = Kind::Bitmap;
     Vector2 size;           // pixels (the native size)
     std::string file;       // absolute path of the PNG file (Bitmap)
@@ -32,7 +32,7 @@ struct Sprite {
 };
 
 class Sprites : public EngineService {
-public:
+  public:
     explicit Sprites(Engine& engine) : engine_(engine) {}
 
     /// The sprite `name` of `group` from the current engine's content; null when there is none
@@ -47,12 +47,12 @@ public:
     /// Width and height of a PNG file from its header; false when the file is no PNG.
     static bool ReadPngSize(const std::string& path, int& width, int& height);
 
-private:
+  private:
     const nlohmann::json* AtlasOf(const std::string& group);
 
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const Sprite>> cache_;  // "group/name"; null = missing
-    std::map<std::string, nlohmann::json> atlases_;              // parsed atlas.json per group
+    std::map<std::string, nlohmann::json> atlases_;               // parsed atlas.json per group
 };
 
 }  // namespace fw

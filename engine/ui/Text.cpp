@@ -6,8 +6,8 @@
 namespace fw {
 
 namespace {
-const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-                              "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                              "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
 
 void Text::Load(const nlohmann::json& j) {

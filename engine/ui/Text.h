@@ -14,13 +14,19 @@ namespace fw {
 
 /// Where text sits in its rectangle (the platform's numbering, upper left 0 to lower right 8).
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() : Graphic(true) {}
 
     const std::string& text() const { return text_; }
@@ -33,7 +39,7 @@ public:
 
     void Load(const nlohmann::json& fields) override;
 
-private:
+  private:
     std::string text_;
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

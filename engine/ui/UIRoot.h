@@ -17,7 +17,7 @@
 namespace fw {
 
 class UIRoot : public Component {
-public:
+  public:
     /// The design resolution in canvas units (750 x 1334).
     Vector2 referenceResolution() const { return reference_; }
     /// The canvas size in canvas units for the last applied screen size.
@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Vector2 reference_{750, 1334};
     Vector2 canvasSize_;
     Vector2 appliedScreen_;

@@ -60,9 +60,13 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {
     hook_ = engine_.AddHook(FrameStage::UIEvents, [this] { Update(); });
 }
 
-UISystem::~UISystem() { engine_.RemoveHook(hook_); }
+UISystem::~UISystem() {
+    engine_.RemoveHook(hook_);
+}
 
-UISystem& UISystem::Current() { return Engine::Current().Service<UISystem>(); }
+UISystem& UISystem::Current() {
+    return Engine::Current().Service<UISystem>();
+}
 
 void UISystem::RegisterComponents() {
     static bool done = false;
@@ -99,9 +103,9 @@ void UISystem::RegisterRoot(UIRoot* root) {
 
 void UISystem::UnregisterRoot(UIRoot* root) {
     Handle<UIRoot> h(root);
-    roots_.erase(std::remove_if(roots_.begin(), roots_.end(),
-                                [&](const Handle<UIRoot>& r) { return r == h || !r; }),
-                 roots_.end());
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [&](const Handle<UIRoot>& r) { return r == h || !r; }),
+        roots_.end());
 }
 
 UIRoot* UISystem::root() const {

@@ -36,7 +36,7 @@ class Graphic;
 class UIRoot;
 
 class UISystem : public EngineService {
-public:
+  public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
     UISystem(const UISystem&) = delete;
@@ -87,7 +87,7 @@ public:
     void RegisterRoot(UIRoot* root);
     void UnregisterRoot(UIRoot* root);
 
-private:
+  private:
     void ApplyRoot();
     void Process(const PointerEvent& e);
     void Press(SceneObject* hit);

@@ -5,7 +5,7 @@
 #include "game/frame/Singleton.h"
 
 class BattleMgr : public Singleton<BattleMgr> {
-public:
+  public:
     BattleState state = BattleState::Wait;  // Wait at creation
 
     /// Does nothing.

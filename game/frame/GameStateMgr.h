@@ -6,7 +6,7 @@
 #include "game/frame/Singleton.h"
 
 class GameStateMgr : public Singleton<GameStateMgr> {
-public:
+  public:
     GameState curState = GameState::None;  // the current state; None until the first switch
     GameState preState = GameState::None;  // the state before the last switch
 

@@ -6,7 +6,9 @@
 #include "game/frame/Send.h"
 #include "game/util/Util.h"
 
-void LangProxy::Load(const nlohmann::json& j) { fw::ReadField(j, "key", key); }
+void LangProxy::Load(const nlohmann::json& j) {
+    fw::ReadField(j, "key", key);
+}
 
 void LangProxy::Awake() {
     fw::Text* t = gameObject()->GetComponent<fw::Text>();

@@ -15,10 +15,10 @@
 #include "game/frame/BoxedArgs.h"
 
 class LangProxy : public fw::Component {
-public:
-    std::string key;            // the text key set with the object; "" to use the shown text
-    std::string langKey;        // the key in use
-    fw::Handle<fw::Text> txt;   // the UI text of the object; reads null once it is destroyed
+  public:
+    std::string key;           // the text key set with the object; "" to use the shown text
+    std::string langKey;       // the key in use
+    fw::Handle<fw::Text> txt;  // the UI text of the object; reads null once it is destroyed
 
     /// Shows the translation of langKey again, if the text still exists.
     void OnLangChange();

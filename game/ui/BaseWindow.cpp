@@ -4,8 +4,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/frame/LocalAssetMgr.h"
 #include "game/frame/Singleton.h"
@@ -21,7 +21,9 @@ WindowInfo* BaseWindow::windowInfo() {
     return m_windowInfo;
 }
 
-std::string BaseWindow::WindowName() const { return SingletonTypeName(typeid(*this)); }
+std::string BaseWindow::WindowName() const {
+    return SingletonTypeName(typeid(*this));
+}
 
 void BaseWindow::Awake() {
     SetupEmptyClose();
@@ -45,12 +47,15 @@ void BaseWindow::SetupEmptyClose() {
         btn->onClick().RemoveAllListeners();
         btn->onClick().AddListener(fw::Listener<>(this, &BaseWindow::CloseWindow));
     } else {
-        fw::Log::Error("ui/Prefab/WindowClose carries no Button; a tap outside does not close " + WindowName());
+        fw::Log::Error("ui/Prefab/WindowClose carries no Button; a tap outside does not close " +
+                       WindowName());
     }
     emptyClose = fw::Handle<fw::SceneObject>(o);
 }
 
-void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(WindowName()); }
+void BaseWindow::CloseWindow() {
+    WindowMgr::Instance().CloseWindow(WindowName());
+}
 
 void BaseWindow::OnClose() {
     if (mask) {

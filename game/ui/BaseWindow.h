@@ -24,7 +24,7 @@ class MaskItemView;
 class WindowInfo;
 
 class BaseWindow : public fw::Component {
-public:
+  public:
     fw::Handle<fw::SceneObject> emptyClose;  // the tap-outside object, made on first need
     std::shared_ptr<MaskItemView> mask;      // the mask behind this window while it is open
     bool hasOpen = false;                    // from the start of an open to the start of a close
@@ -65,7 +65,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void SetupEmptyClose();
     void PlayOpenAnim();
     void PlayCloseAnim();

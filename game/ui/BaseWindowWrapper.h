@@ -13,7 +13,7 @@
 
 template <class T>
 class BaseWindowWrapper : public BaseWindow {
-public:
+  public:
     /// The window of class T; null when its asset is missing or carries no T.
     static T* Instance() {
         if (T* t = instance_.Get()) return t;
@@ -22,6 +22,6 @@ public:
         return t;
     }
 
-private:
+  private:
     static inline fw::Handle<T> instance_;
 };

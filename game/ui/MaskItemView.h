@@ -8,7 +8,7 @@
 #include "game/ui/WindowEnums.h"
 
 class MaskItemView {
-public:
+  public:
     /// Wraps the mask's scene object (a copy of the mask asset).
     explicit MaskItemView(fw::SceneObject* itemGO);
 
@@ -22,6 +22,6 @@ public:
     /// Marks the mask free and hides it; it stays where it is until reused.
     void ClearData();
 
-private:
+  private:
     fw::Handle<fw::SceneObject> itemGO_;
 };

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 
 class UIRootTwoD : public fw::Component {
-public:
+  public:
     /// The single root; null until one has awoken.
     static UIRootTwoD* Instance() { return instance_.Get(); }
     /// The root, made from the asset "ui/UIRoot" when none exists (a built-in root with the four
@@ -26,6 +26,6 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     static inline fw::Handle<UIRootTwoD> instance_;
 };

@@ -19,7 +19,9 @@ void VellMsgTipWindow::ShowTip(const std::string& titleStr, const BoxedArgs& obj
     WindowMgr::Instance().OpenWindow<VellMsgTipWindow>();
 }
 
-void VellMsgTipWindow::OnPreOpen() { curTime = 0; }
+void VellMsgTipWindow::OnPreOpen() {
+    curTime = 0;
+}
 
 void VellMsgTipWindow::OnOpen() {
     if (m_anim) m_anim->Rebind();
@@ -61,4 +63,6 @@ void VellMsgTipWindow::StartLeave() {
         fw::Handle<fw::Component>(static_cast<fw::Component*>(this)));
 }
 
-void VellMsgTipWindow::OnCloseClick() { curTime = closeTime; }
+void VellMsgTipWindow::OnCloseClick() {
+    curTime = closeTime;
+}

@@ -15,7 +15,7 @@ class Text;
 }  // namespace fw
 
 class VellMsgTipWindow : public BaseWindowWrapper<VellMsgTipWindow> {
-public:
+  public:
     fw::Text* txtTitle = nullptr;    // "Root/imgBG/txtTitle": the message
     fw::Animator* m_anim = nullptr;  // on "Root/imgBG": its trigger "Close" plays the leaving animation
     fw::Button* btnClose = nullptr;  // "Root/btnClose"
@@ -37,7 +37,7 @@ public:
     /// The close button: the tip starts leaving on the next frame.
     void OnCloseClick();
 
-private:
+  private:
     /// Starts the leave routine on the game's routine host.
     void StartLeave();
 };

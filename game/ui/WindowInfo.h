@@ -14,16 +14,16 @@
 #include "game/ui/WindowEnums.h"
 
 class WindowInfo : public fw::Component {
-public:
-    WindowType windowType = WindowType::Normal;        // canvas the window is placed on
-    OpenAnimType openAnimType = OpenAnimType::None;    // animation when it opens
-    OpenAnimType closeAnimType = OpenAnimType::None;   // animation when it closes
-    float animTime = 0.3f;                             // seconds, both animations
-    bool closeOnEmpty = false;                         // a tap outside the content closes it
-    bool mask = false;                                 // a darkening mask directly behind it
-    fw::Vector3 defaultPos;                            // local position when off its place
-    fw::Vector3 openPos;                               // local position when shown
-    int group = 0;                                     // exclusive group; 0 = none
+  public:
+    WindowType windowType = WindowType::Normal;       // canvas the window is placed on
+    OpenAnimType openAnimType = OpenAnimType::None;   // animation when it opens
+    OpenAnimType closeAnimType = OpenAnimType::None;  // animation when it closes
+    float animTime = 0.3f;                            // seconds, both animations
+    bool closeOnEmpty = false;                        // a tap outside the content closes it
+    bool mask = false;                                // a darkening mask directly behind it
+    fw::Vector3 defaultPos;                           // local position when off its place
+    fw::Vector3 openPos;                              // local position when shown
+    int group = 0;                                    // exclusive group; 0 = none
 
     void Load(const nlohmann::json& fields) override;
 };

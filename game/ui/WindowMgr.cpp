@@ -25,7 +25,9 @@ WindowMgr::WindowMgr() {
     stateProvider_ = fw::Trace::AddStateProvider("windows", [this] { return nlohmann::json(openList); });
 }
 
-WindowMgr::~WindowMgr() { fw::Trace::RemoveStateProvider(stateProvider_); }
+WindowMgr::~WindowMgr() {
+    fw::Trace::RemoveStateProvider(stateProvider_);
+}
 
 void WindowMgr::RegisterComponents() {
     static bool done = false;
@@ -125,11 +127,20 @@ void WindowMgr::WinSetParent(BaseWindow* win) {
     WindowType type = info ? info->windowType : WindowType::Normal;
     fw::Canvas* canvas = nullptr;
     switch (type) {
-        case WindowType::Normal: canvas = root->normalCanvas.Get(); break;
-        case WindowType::Modal: canvas = root->modalCanvas.Get(); break;
-        case WindowType::Tips: canvas = root->tipCanvas.Get(); break;
-        case WindowType::System: canvas = root->systemCanvas.Get(); break;
-        default: return;  // not a canvas: the window stays where it was made
+        case WindowType::Normal:
+            canvas = root->normalCanvas.Get();
+            break;
+        case WindowType::Modal:
+            canvas = root->modalCanvas.Get();
+            break;
+        case WindowType::Tips:
+            canvas = root->tipCanvas.Get();
+            break;
+        case WindowType::System:
+            canvas = root->systemCanvas.Get();
+            break;
+        default:
+            return;  // not a canvas: the window stays where it was made
     }
     if (canvas) win->transform()->SetParent(canvas->transform(), false);
 }

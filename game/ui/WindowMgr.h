@@ -26,14 +26,14 @@ class BaseWindow;
 class MaskItemView;
 
 class WindowMgr : public Singleton<WindowMgr> {
-public:
+  public:
     WindowMgr();
     ~WindowMgr() override;
 
-    std::map<std::string, fw::Handle<BaseWindow>> allList;          // every window made, by name;
-                                                                    // empty entry: creation failed
-    std::vector<std::string> openList;                              // open windows, in opening order
-    std::vector<std::shared_ptr<MaskItemView>> maskItemViewList;    // every mask ever made
+    std::map<std::string, fw::Handle<BaseWindow>> allList;        // every window made, by name;
+                                                                  // empty entry: creation failed
+    std::vector<std::string> openList;                            // open windows, in opening order
+    std::vector<std::shared_ptr<MaskItemView>> maskItemViewList;  // every mask ever made
 
     /// The name a window class is addressed by: its class name.
     template <class T>
@@ -86,6 +86,6 @@ public:
     /// The names of the open windows, in opening order.
     const std::vector<std::string>& OpenWindowNames() const { return openList; }
 
-private:
+  private:
     int stateProvider_ = 0;
 };

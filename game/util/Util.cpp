@@ -60,7 +60,8 @@ void Util::SetScale(fw::Transform* transform, float scale) {
     if (transform) transform->SetLocalScale({scale, scale, scale});
 }
 
-void Util::AddListener(fw::EventTrigger* trigger, fw::EventTriggerType type, const fw::EventTrigger::Callback& action) {
+void Util::AddListener(fw::EventTrigger* trigger, fw::EventTriggerType type,
+                       const fw::EventTrigger::Callback& action) {
     if (trigger) trigger->AddListener(type, action);
 }
 

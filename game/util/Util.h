@@ -17,7 +17,7 @@ class Text;
 }  // namespace fw
 
 class Util {
-public:
+  public:
     /// The T of the child at `path` below `o` (a direct child's name or "a/b/c", no deeper
     /// search); null when `o`, the child or the component is missing.
     template <class T>

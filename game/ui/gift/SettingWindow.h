@@ -5,7 +5,7 @@
 #include "game/ui/BaseWindowWrapper.h"
 
 class SettingWindow : public BaseWindowWrapper<SettingWindow> {
-public:
+  public:
     void InitCtrl() override {}
     void OnOpen() override {}
     void InitMsg() override {}

@@ -4,14 +4,17 @@
 #include "game/frame/Send.h"
 #include "game/util/Util.h"
 
-void LoadingWindow::InitCtrl() { imgProgress = Util::GetChildControl<fw::Image>(gameObject(), "Root/imgProgress"); }
+void LoadingWindow::InitCtrl() {
+    imgProgress = Util::GetChildControl<fw::Image>(gameObject(), "Root/imgProgress");
+}
 
 void LoadingWindow::InitMsg() {
     Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadingWindow::OnLoadingProgress));
 }
 
 void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadingWindow::OnLoadingProgress));
+    Send::UnregisterMsg(SendType::LoadingProgress,
+                        BroadcastCallBack(this, &LoadingWindow::OnLoadingProgress));
 }
 
 void LoadingWindow::OnLoadingProgress(const BoxedArgs& objs) {

@@ -11,7 +11,7 @@ class Image;
 }
 
 class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
-public:
+  public:
     fw::Image* imgProgress = nullptr;  // "Root/imgProgress": a filled bar
 
     void InitCtrl() override;

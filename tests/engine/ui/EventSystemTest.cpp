@@ -9,13 +9,13 @@
 
 using namespace fw;
 using uitest::AddImage;
-using uitest::MakeRoot;
 using uitest::MakeRect;
+using uitest::MakeRoot;
 
 namespace {
 
 class EventSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { root = MakeRoot(engine, {"Low", "High"}); }
     Transform* low() { return root.canvases[0]->transform(); }
     Transform* high() { return root.canvases[1]->transform(); }
@@ -38,8 +38,9 @@ protected:
     /// An event trigger on `o` that records every event kind it gets as "name:Kind".
     EventTrigger* Record(SceneObject* o) {
         auto* t = o->AddComponent<EventTrigger>();
-        for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
-                          EventTriggerType::Drag, EventTriggerType::PointerEnter})
+        for (auto type :
+             {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
+              EventTriggerType::Drag, EventTriggerType::PointerEnter})
             t->AddListener(type, [this, o, type](const PointerEventData&) {
                 log.push_back(o->name() + ":" + ToString(type));
             });
@@ -55,13 +56,13 @@ protected:
 }  // namespace
 
 TEST_F(EventSystemTest, TopmostTargetWinsBySiblingThenChildThenCanvasOrder) {
-    SceneObject* a = Box("a", low());         // x 325..425
-    SceneObject* b = Box("b", low(), {20, 0});  // x 345..445
+    SceneObject* a = Box("a", low());                  // x 325..425
+    SceneObject* b = Box("b", low(), {20, 0});         // x 345..445
     EXPECT_EQ(HitName(centre + Vector2{30, 0}), "b");  // the later sibling is drawn over the earlier
     a->transform()->SetAsLastSibling();
     EXPECT_EQ(HitName(centre + Vector2{30, 0}), "a");
     Box("child", a->transform(), {0, 0}, {20, 20});
-    EXPECT_EQ(HitName(centre), "child");                // a child is drawn over its parent
+    EXPECT_EQ(HitName(centre), "child");  // a child is drawn over its parent
     EXPECT_EQ(HitName(centre + Vector2{60, 0}), "b");
     // The canvas with the higher sorting order wins although it comes first in the hierarchy.
     root.canvases[1]->transform()->SetAsFirstSibling();
@@ -106,7 +107,11 @@ TEST_F(EventSystemTest, ChildWithinLastSiblingWinsAndTextsBubbleToTheirButton) {
 TEST_F(EventSystemTest, DragGoesToThePressedTriggerWhileHeldAndMoved) {
     SceneObject* pad = Box("pad", low(), {}, {200, 200});
     std::vector<Vector2> drags;
-    Record(pad)->AddListener(EventTriggerType::Drag, [&](const PointerEventData& d) { drags.push_back(d.delta); });
+    EventTrigger* trigger = Record(pad);
+    trigger->AddListener(EventTriggerType::Drag,
+                         [&](const PointerEventData& d) { drags.push_back(d.delta); });
+    EXPECT_EQ(trigger->triggers().size(), 5u);  // the second Drag listener joined the Drag entry
+    EXPECT_EQ(trigger->ListenerCount(EventTriggerType::Drag), 2);
     auto q = [&](PointerEvent::Kind k, Vector2 p) { engine.input().QueuePointer(k, p); };
     q(PointerEvent::Kind::Down, centre);
     q(PointerEvent::Kind::Move, centre);  // no movement: no drag
@@ -117,8 +122,8 @@ TEST_F(EventSystemTest, DragGoesToThePressedTriggerWhileHeldAndMoved) {
     q(PointerEvent::Kind::Up, centre + Vector2{300, 0});
     q(PointerEvent::Kind::Move, centre);  // not held any more: no drag
     engine.Frame(1 / 60.f);
-    std::vector<std::string> want{"pad:PointerEnter", "pad:PointerDown", "pad:Drag", "pad:Drag", "pad:PointerUp",
-                                  "pad:PointerEnter"};
+    std::vector<std::string> want{"pad:PointerEnter", "pad:PointerDown", "pad:Drag",
+                                  "pad:Drag",         "pad:PointerUp",   "pad:PointerEnter"};
     EXPECT_EQ(log, want);  // released off the pad: no click
     ASSERT_EQ(drags.size(), 2u);
     EXPECT_FLOAT_EQ(drags[0].x, 30);
@@ -172,9 +177,8 @@ TEST_F(EventSystemTest, EachEventRunsASnapshotAndSkipsWhatItsListenersShutDown) 
     button->onClick().RemoveAllListeners();
     button->onClick().AddListener([&] { log.push_back("click"); });
     SceneObject* cover = Box("cover", win->transform(), {}, {300, 300});
-    Record(cover)->AddListener(EventTriggerType::PointerUp, [&](const PointerEventData&) {
-        engine.scene().Destroy(win);
-    });
+    Record(cover)->AddListener(EventTriggerType::PointerUp,
+                               [&](const PointerEventData&) { engine.scene().Destroy(win); });
     Tap(centre);
     EXPECT_EQ(log, (std::vector<std::string>{"cover:PointerEnter", "cover:PointerDown", "cover:PointerUp"}));
 }

@@ -4,8 +4,8 @@
 #include "tests/engine/ui/UITestUtil.h"
 
 using namespace fw;
-using uitest::MakeRoot;
 using uitest::MakeRect;
+using uitest::MakeRoot;
 using uitest::Stretch;
 
 namespace {
@@ -14,10 +14,12 @@ void ExpectNear(Vector2 a, Vector2 b, float eps = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
 }
-Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+Vector2 XY(Vector3 v) {
+    return {v.x, v.y};
+}
 
 class RectTransformTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine{""};
 };
 
@@ -38,8 +40,8 @@ TEST_F(RectTransformTest, RootFitsTheDesignWidthToTheScreenAndCornersAreScreenPi
     b->GetComponent<RectTransform>()->SetAnchoredPosition({-10, -10});
     Vector3 c[4];
     b->GetComponent<RectTransform>()->GetWorldCorners(c);
-    ExpectNear(XY(c[2]), {375 - 5, 1000 - 5});      // upper right
-    ExpectNear(XY(c[0]), {375 - 55, 1000 - 30});    // lower left
+    ExpectNear(XY(c[2]), {375 - 5, 1000 - 5});    // upper right
+    ExpectNear(XY(c[0]), {375 - 55, 1000 - 30});  // lower left
     ExpectNear(*UISystem::Current().ScreenCenterOf("NormalPanel/b"), {375 - 30, 1000 - 17.5f});
     EXPECT_FALSE(UISystem::Current().ScreenCenterOf("NormalPanel/nothing").has_value());
 }
@@ -47,7 +49,8 @@ TEST_F(RectTransformTest, RootFitsTheDesignWidthToTheScreenAndCornersAreScreenPi
 TEST_F(RectTransformTest, AnchoredPositionsSurviveAScreenChange) {
     engine.SetScreenSize({750, 1334});
     auto root = MakeRoot(engine, {"NormalPanel"});
-    SceneObject* top = MakeRect(engine, "top", root.canvases[0]->transform(), {0, -100}, {200, 80}, {0.5f, 1});
+    SceneObject* top =
+        MakeRect(engine, "top", root.canvases[0]->transform(), {0, -100}, {200, 80}, {0.5f, 1});
     SceneObject* bar = Stretch(engine, "bar", root.canvases[0]->transform());
     bar->GetComponent<RectTransform>()->SetAnchorMin({0, 0});
     bar->GetComponent<RectTransform>()->SetAnchorMax({1, 0});
@@ -85,5 +88,15 @@ TEST_F(RectTransformTest, PrefabPositionsFollowTheParentTheyEndUpUnder) {
     btn->GetComponent<RectTransform>()->GetWorldCorners(c);
     ExpectNear(XY(c[1]), {20, 1334 - 30});
     ExpectNear(btn->GetComponent<RectTransform>()->anchoredPosition(), {20, -30});
+
+    // A world canvas on a model keeps the node's position: its parent has no rectangle.
+    SceneObject* model = engine.scene().CreateObject("Char");
+    nlohmann::json ring = nlohmann::json::parse(R"({"name": "Canvas", "position": [0, 2, 0.5],
+        "components": [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "World"}]})");
+    SceneObject* canvas =
+        engine.resources().InstantiateNode(ring, engine.scene(), model->transform(), "test");
+    engine.Frame(1 / 60.f);
+    EXPECT_FLOAT_EQ(canvas->transform()->localPosition().y, 2);
+    EXPECT_EQ(UISystem::Current().WorldCanvases().size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }

@@ -16,15 +16,17 @@ namespace fs = std::filesystem;
 namespace {
 
 class SpriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("fw_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        dir = fs::temp_directory_path() /
+              ("fw_sprites_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(dir / "Atlas" / "UI" / "Skin");
         // A PNG signature and IHDR chunk for a 48 x 20 image: all the loader reads.
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0,    0,   0,   48,  0,    0,    0,    20,   8, 6, 0, 0,  0};
-        std::ofstream(dir / "Atlas/UI/Skin/Skin_1.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+        const unsigned char png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,  0, 0, 13, 'I', 'H', 'D',
+                                     'R',  0,   0,   0,   48,   0,    0,    0,    20, 8, 6, 0,  0,   0};
+        std::ofstream(dir / "Atlas/UI/Skin/Skin_1.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png), sizeof png);
         std::ofstream(dir / "Atlas/UI/broken.png") << "not a png";
         std::ofstream(dir / "Atlas/UI/atlas.json")
             << R"({"sprites": {"coin_08": {"size": [64, 32], "shapes": [{"type": "circle"}]}, "plain": {}}})";

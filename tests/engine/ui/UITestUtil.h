@@ -15,7 +15,7 @@ namespace uitest {
 
 /// An element under `parent` with point anchors at `anchor`, its pivot at `pos` from them.
 inline fw::SceneObject* MakeRect(fw::Engine& e, const char* name, fw::Transform* parent, fw::Vector2 pos,
-                             fw::Vector2 size, fw::Vector2 anchor = {0.5f, 0.5f}) {
+                                 fw::Vector2 size, fw::Vector2 anchor = {0.5f, 0.5f}) {
     fw::SceneObject* o = e.scene().CreateObject(name, parent);
     auto* r = o->AddComponent<fw::RectTransform>();
     r->SetAnchorMin(anchor);
@@ -56,6 +56,8 @@ inline Root MakeRoot(fw::Engine& e, std::initializer_list<const char*> canvasNam
     return r;
 }
 
-inline fw::Image* AddImage(fw::SceneObject* o) { return o->AddComponent<fw::Image>(); }
+inline fw::Image* AddImage(fw::SceneObject* o) {
+    return o->AddComponent<fw::Image>();
+}
 
 }  // namespace uitest

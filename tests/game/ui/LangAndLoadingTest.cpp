@@ -6,13 +6,14 @@
 #include "game/frame/RefLanguage.h"
 #include "game/frame/Send.h"
 #include "game/ui/state/LoadingWindow.h"
+#include "game/util/Util.h"
 
 using namespace wintest;
 
 namespace {
 
 class LangTest : public WindowTest {
-protected:
+  protected:
     void TearDown() override {
         RefLanguage::cacheMap.clear();
         RefLanguage::curLang = fw::SystemLanguage::English;
@@ -67,4 +68,23 @@ TEST_F(WindowTest, LoadingWindowHearsProgressOnlyWhileOpen) {
     WindowMgr::Instance().CloseWindow<LoadingWindow>();
     Send::SendMsg(SendType::LoadingProgress, {0.75f});
     EXPECT_FLOAT_EQ(w->imgProgress->fillAmount(), 0.5f);
+}
+
+TEST_F(WindowTest, SpritesAndFormattedTextsThroughUtil) {
+    engine();
+    fw::SceneObject* o = engine().scene().CreateObject("icon");
+    auto* img = o->AddComponent<fw::Image>();
+    auto* txt = o->AddComponent<fw::Text>();
+    Util::SetSprite(img, "coin_08", "UI", false);
+    ASSERT_NE(img->sprite(), nullptr);
+    EXPECT_EQ(img->sprite()->kind, fw::Sprite::Kind::Vector);
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), 0);
+    Util::SetSprite(img, "nope", "UI", true);  // the image is cleared, with both error lines
+    EXPECT_EQ(img->sprite(), nullptr);
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/nope, failed!"));
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "Sprite is null UI/nope"));
+
+    Util::SetTextFormat(txt, "{{{0}}} x{1:00} {2}", {std::string("a"), 7});
+    EXPECT_EQ(txt->text(), "{a} x7 {2}");
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "placeholder without an argument"));
 }

@@ -12,7 +12,7 @@ using Strings = std::vector<std::string>;
 namespace {
 
 class TipTest : public WindowTest {
-protected:
+  protected:
     VellMsgTipWindow* Tip() {
         engine();
         return VellMsgTipWindow::Instance();
@@ -35,7 +35,7 @@ TEST_F(TipTest, ClosesItselfTwoSecondsAfterOpeningAndShowTipWhileOpenOnlyChanges
     EXPECT_TRUE(Open());
     ASSERT_NE(Tip()->m_anim, nullptr);
     EXPECT_EQ(Tip()->m_anim->GetCurrentStateName(0), "tip_close");  // leaving since 1.5 s
-    Frames(4);  // 2.03 s
+    Frames(4);                                                      // 2.03 s
     EXPECT_FALSE(Open());
     EXPECT_FALSE(Tip()->gameObject()->activeSelf());
     EXPECT_EQ(trace, (Strings{"open VellMsgTipWindow", "close VellMsgTipWindow"}));

@@ -10,7 +10,9 @@ using namespace wintest;
 using Strings = std::vector<std::string>;
 
 namespace {
-fw::SceneObject* Go(BaseWindow* w) { return w ? w->gameObject() : nullptr; }
+fw::SceneObject* Go(BaseWindow* w) {
+    return w ? w->gameObject() : nullptr;
+}
 }  // namespace
 
 TEST_F(WindowTest, HooksRunInOrderAndOpeningAnOpenWindowDoesNothing) {
@@ -30,7 +32,7 @@ TEST_F(WindowTest, HooksRunInOrderAndOpeningAnOpenWindowDoesNothing) {
     wm().OpenWindow<WinB>();
     TakeHooks();
     EXPECT_EQ(a->transform()->GetSiblingIndex(), 0);  // B went in front of A
-    wm().OpenWindow<WinA>();                           // already open: nothing at all
+    wm().OpenWindow<WinA>();                          // already open: nothing at all
     EXPECT_EQ(TakeHooks(), Strings{});
     EXPECT_EQ(wm().openList, (Strings{"WinA", "WinB"}));
     EXPECT_EQ(a->transform()->GetSiblingIndex(), 0);
@@ -111,7 +113,7 @@ TEST_F(WindowTest, MasksAreReusedAndTwoMaskedWindowsGetTwo) {
     EXPECT_TRUE(m->activeSelf());
     EXPECT_EQ(m->transform()->parent(), a->transform()->parent());
     EXPECT_EQ(m->transform()->GetSiblingIndex() + 1, a->transform()->GetSiblingIndex());  // right behind A
-    EXPECT_EQ(m->transform()->GetSiblingIndex(), 1);  // in front of C
+    EXPECT_EQ(m->transform()->GetSiblingIndex(), 1);                                      // in front of C
 
     wm().CloseWindow<WinA>();
     EXPECT_EQ(a->mask, nullptr);
@@ -135,8 +137,11 @@ TEST_F(WindowTest, MasksAreReusedAndTwoMaskedWindowsGetTwo) {
 }
 
 TEST_F(WindowTest, PositionAnimationRunsOnUnscaledTimeWhileTheGameIsPaused) {
-    Asset("WinA", {{"openAnimType", "Position"}, {"closeAnimType", "Position"}, {"animTime", 0.5},
-                   {"defaultPos", {0, -1334, 0}}, {"openPos", {0, 0, 0}}});
+    Asset("WinA", {{"openAnimType", "Position"},
+                   {"closeAnimType", "Position"},
+                   {"animTime", 0.5},
+                   {"defaultPos", {0, -1334, 0}},
+                   {"openPos", {0, 0, 0}}});
     engine().time().SetTimeScale(0);
     wm().OpenWindow<WinA>();
     BaseWindow* a = wm().GetWindow("WinA");

@@ -32,7 +32,7 @@ inline std::vector<std::string>& Hooks() {
 
 template <class T>
 class Probe : public BaseWindowWrapper<T> {
-public:
+  public:
     void InitCtrl() override { Rec("InitCtrl"); }
     void OnPreOpen() override { Rec(this->gameObject()->activeSelf() ? "OnPreOpen(active)" : "OnPreOpen"); }
     void OnOpen() override { Rec("OnOpen"); }
@@ -44,7 +44,7 @@ public:
     void InitMsg() override { Rec("InitMsg"); }
     void ClearMsg() override { Rec("ClearMsg"); }
 
-private:
+  private:
     void Rec(const char* hook) { Hooks().push_back(this->WindowName() + ":" + hook); }
 };
 
@@ -54,7 +54,7 @@ class WinC : public Probe<WinC> {};
 class WinD : public Probe<WinD> {};
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         Hooks().clear();
@@ -63,14 +63,15 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        for (const char* sub : {"ui", "Anim"})
+        for (const char* sub : {"ui", "Anim", "Atlas"})
             fs::copy(fs::path(FLATWALK_CONTENT_DIR) / sub, dir_ / sub, fs::copy_options::recursive);
         fw::ComponentRegistry::Register<WinA>("WinA");
         fw::ComponentRegistry::Register<WinB>("WinB");
         fw::ComponentRegistry::Register<WinC>("WinC");
         fw::ComponentRegistry::Register<WinD>("WinD");
         fw::Trace::SetSink([this](const std::string& kind, const nlohmann::json& f) {
-            if (kind == "window") trace.push_back(f["action"].get<std::string>() + " " + f["name"].get<std::string>());
+            if (kind == "window")
+                trace.push_back(f["action"].get<std::string>() + " " + f["name"].get<std::string>());
         });
     }
     void TearDown() override {
@@ -83,7 +84,8 @@ protected:
     /// Writes the asset "ui/Win_<cls>" with the given WindowInfo fields and a "Root/Content" panel
     /// (a 200 x 200 image in the middle of the canvas).
     void Asset(const std::string& cls, const nlohmann::json& info, bool withComponent = true) {
-        nlohmann::json rt = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
+        nlohmann::json rt = {
+            {"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
         nlohmann::json wi = info;
         wi["type"] = "WindowInfo";
         nlohmann::json comps = nlohmann::json::array({rt, wi});
@@ -92,9 +94,10 @@ protected:
                                   {"components",
                                    {{{"type", "RectTransform"}, {"sizeDelta", {200, 200}}},
                                     {{"type", "Image"}, {"color", "#FFFFFF"}}}}};
-        nlohmann::json node = {{"name", "Win_" + cls},
-                               {"components", comps},
-                               {"children", {{{"name", "Root"}, {"components", {rt}}, {"children", {content}}}}}};
+        nlohmann::json node = {
+            {"name", "Win_" + cls},
+            {"components", comps},
+            {"children", {{{"name", "Root"}, {"components", {rt}}, {"children", {content}}}}}};
         std::ofstream(dir_ / "ui" / ("Win_" + cls + ".json")) << node.dump(2);
     }
 
@@ -133,7 +136,7 @@ protected:
     fw::LogCapture log;
     std::vector<std::string> trace;  // "open WinA", "close WinA"
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<fw::Engine> engine_;
 };
