@@ -11,10 +11,12 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
+#include "game/frame/GameStateMgr.h"
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
 #include "game/side/SoundMgr.h"
+#include "game/ui/WindowMgr.h"
 #include "game/ui/shop/CurrencyMgr.h"
 
 namespace {
@@ -31,19 +33,13 @@ void AddStateProviders() {
         return nlohmann::json{{"position", Vec(cam->transform()->position())},
                               {"orthographicSize", cam->orthographicSize()}};
     });
+    fw::Trace::AddStateProvider("curState", [] {
+        return GameStateMgr::HasInstance() ? nlohmann::json(ToString(GameStateMgr::Instance().curState))
+                                           : nlohmann::json(nullptr);
+    });
     fw::Trace::AddStateProvider("gold", [] {
         return CurrencyMgr::HasInstance() ? nlohmann::json(CurrencyMgr::Instance().Gold()) : nlohmann::json(nullptr);
     });
-}
-
-// The final state line is collected after Stop: every provider's value is kept as it was at the
-// end of the run, before the objects and managers it reads are gone.
-void FreezeStateProviders() {
-    nlohmann::json state = fw::Trace::CollectState();
-    for (auto it = state.begin(); it != state.end(); ++it) {
-        nlohmann::json value = it.value();
-        fw::Trace::AddStateProvider(it.key(), [value] { return value; });
-    }
 }
 
 }  // namespace
@@ -53,6 +49,7 @@ void GameBoot::RegisterComponents() {
     fw::RegisterCameraComponents();
     fw::RegisterParticleComponents();
     fw::RegisterPhysicsComponents();
+    WindowMgr::RegisterComponents();  // the UI module's types, the window classes, the UI root
     fw::ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
@@ -78,7 +75,6 @@ void GameBoot::Start(fw::Engine& engine, const Options& options) {
 }
 
 void GameBoot::Stop(fw::Engine& engine) {
-    FreezeStateProviders();
     LocalSave::SaveAll();
     // Objects first: their destroy hooks may still reach the managers.
     engine.scene().DestroyAll();

@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "game/frame/BattleMgr.h"
 #include "game/frame/CoDelegator.h"
+#include "game/frame/GameStateMgr.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/RefDataMgr.h"
 #include "game/levels/SceneMgr.h"
@@ -21,17 +23,12 @@
 #include "game/ui/gift/GiftMgr.h"
 #include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/ShopMgr.h"
+#include "game/util/Util.h"
 
 namespace {
 
 // One line per start-up step, so that the order can be read in the log and the run trace.
 void Step(int number, const char* call) { fw::Log::Info(fmt::format("InitLogic {}: {}", number, call)); }
-
-template <class T>
-T* AddMissing(fw::SceneObject* o) {
-    if (T* c = o->GetComponent<T>()) return c;
-    return o->AddComponent<T>();
-}
 
 }  // namespace
 
@@ -42,8 +39,8 @@ void Launch::Awake() {
     settings.SetCulture("en-US");
     settings.sleepTimeout = fw::ProcessSettings::kNeverSleep;
     settings.vSyncCount = 1;
-    AddMissing<CoDelegator>(gameObject());
-    AddMissing<SoundMgr>(gameObject());
+    Util::AddMissingComponent<CoDelegator>(gameObject());
+    Util::AddMissingComponent<SoundMgr>(gameObject());
     gameObject()->DontDestroyOnLoad();
 }
 
@@ -56,6 +53,7 @@ void Launch::Update() {
 }
 
 void Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();
 }
@@ -67,6 +65,8 @@ void Launch::InitLogic() {
     // the registering steps is also the order their listeners hear a shared message kind.
     Step(1, "ObjectPool.Init");
     ObjectPool::Instance().Init();
+    Step(2, "BattleMgr.Init");
+    BattleMgr::Instance().Init();
     Step(3, "GradeMgr.Init");
     GradeMgr::Instance().Init();
     Step(5, "CurrencyMgr.Init");
@@ -94,4 +94,6 @@ void Launch::InitLogic() {
     SignMgr::Instance().Init();
     Step(16, "SettingsMgr.Init");
     SettingsMgr::Instance().Init();
+    Step(17, "GameStateMgr.SwitchState(Main)");
+    GameStateMgr::Instance().SwitchState(GameState::Main);
 }

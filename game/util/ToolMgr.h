@@ -19,6 +19,8 @@ namespace fw {
 class SceneObject;
 class Transform;
 class Camera;
+class Image;
+class Text;
 }  // namespace fw
 
 class ToolMgr : public Singleton<ToolMgr> {
@@ -35,6 +37,13 @@ public:
     // empty action is skipped. Negative durations: an error line, 0 used (next frame).
     /// Calls `action` once, `time` seconds from now.
     void Timer(float time, std::function<void()> action);
+    /// Runs a value from `start` to `target` in `time` s, writing GetTimeDesc(value, true) into
+    /// `text` on every update (a text destroyed meanwhile is skipped), then calls `action`.
+    void Timer_Text(float start, float target, float time, fw::Text* text, std::function<void()> action);
+    /// As Timer_Text, writing CountText(value): the value truncated toward zero ("83").
+    void Timer_Count(float start, float target, float time, fw::Text* text, std::function<void()> action);
+    /// As Timer_Text, setting the image's fill amount (0..1) to the value.
+    void Timer_Image(float start, float target, float time, fw::Image* image, std::function<void()> action);
     /// Calls `action` after `delayTime` seconds of game time, on the routine host CoDelegator.
     void DelayCallBack(std::function<void()> action, float delayTime);
     /// The count-up text of a value: truncated toward zero, plain decimal ("83"); "0" for NaN.

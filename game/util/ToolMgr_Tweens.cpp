@@ -7,6 +7,8 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/frame/CoDelegator.h"
 #include "game/util/ToolMgr.h"
 
@@ -38,6 +40,27 @@ fw::TweenHandle ToolMgr::CountUp(float start, float target, float time, std::fun
 
 void ToolMgr::Timer(float time, std::function<void()> action) {
     CountUp(0, 1, time, nullptr, std::move(action));
+}
+
+void ToolMgr::Timer_Text(float start, float target, float time, fw::Text* text, std::function<void()> action) {
+    fw::Handle<fw::Text> h(text);
+    CountUp(start, target, time, [h](float v) {
+        if (fw::Text* t = h.Get()) t->SetText(GetTimeDesc(v, true));
+    }, std::move(action));
+}
+
+void ToolMgr::Timer_Count(float start, float target, float time, fw::Text* text, std::function<void()> action) {
+    fw::Handle<fw::Text> h(text);
+    CountUp(start, target, time, [h](float v) {
+        if (fw::Text* t = h.Get()) t->SetText(CountText(v));
+    }, std::move(action));
+}
+
+void ToolMgr::Timer_Image(float start, float target, float time, fw::Image* image, std::function<void()> action) {
+    fw::Handle<fw::Image> h(image);
+    CountUp(start, target, time, [h](float v) {
+        if (fw::Image* i = h.Get()) i->SetFillAmount(v);
+    }, std::move(action));
 }
 
 std::string ToolMgr::CountText(float value) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/ui/UIRootTwoD.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
@@ -23,7 +24,10 @@ constexpr float kParallelEpsilon = 1e-6f;
 
 }  // namespace
 
-fw::Vector2 TransformHelper::CanvasSize() { return ToolMgr::windowScale; }
+fw::Vector2 TransformHelper::CanvasSize() {
+    if (UIRootTwoD* root = UIRootTwoD::Instance()) return root->NormalCanvasSize();
+    return ToolMgr::windowScale;
+}
 
 fw::Vector3 TransformHelper::WorldToCanvas(const fw::Vector3& worldPos) {
     fw::Camera* cam = MainCamera("WorldToCanvas");

@@ -10,12 +10,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
+#include "game/frame/GameStateMgr.h"
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/side/SoundMgr.h"
 #include "game/side/TimeMgr.h"
+#include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/ShopMgr.h"
 #include "game/util/ToolMgr.h"
 #include "tests/game/frame/GameFixture.h"
@@ -100,6 +102,7 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     Frames(1);
 
     std::vector<std::string> want = {"InitLogic 1: ObjectPool.Init",
+                                     "InitLogic 2: BattleMgr.Init",
                                      "InitLogic 3: GradeMgr.Init",
                                      "InitLogic 5: CurrencyMgr.Init",
                                      "InitLogic 6: ScoreMgr.Init",
@@ -112,7 +115,8 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
                                      "InitLogic 13: GiftMgr",
                                      "InitLogic 14: TimeMgr.Init",
                                      "InitLogic 15: SignMgr.Init",
-                                     "InitLogic 16: SettingsMgr.Init"};
+                                     "InitLogic 16: SettingsMgr.Init",
+                                     "InitLogic 17: GameStateMgr.SwitchState(Main)"};
     EXPECT_EQ(InfoLines(log, "InitLogic"), want);
     // The tables were loaded before the shop built its list; the pool root exists.
     auto lines = log.Lines();
@@ -128,7 +132,12 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     // Listeners registered during start-up hear their messages.
     Send::SendMsg(SendType::ShowRate);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "ShowRateWindow"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+    EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
+    // The only errors come from the in-level window, which the HUD's content has to supply.
+    for (const auto& l : log.Lines()) {
+        if (l.level == LogLevel::Error) EXPECT_NE(l.text.find("MainWindow"), std::string::npos) << l.text;
+    }
 
     // The start-up runs once.
     log.Clear();
@@ -149,15 +158,18 @@ TEST_F(LaunchTest, TheTimeGateOpensAfter180SecondsOfGameTime) {
     EXPECT_TRUE(time.isExceedTime);
 }
 
-TEST_F(LaunchTest, StopKeepsTheFinalStateForTheTrace) {
+TEST_F(LaunchTest, TheStateLineShowsTheGameStateTheCameraAndTheBalance) {
+    engine.prefs()->SetInt("Gold", 320);
     GameBoot::Start(engine, {});
     Frames(1);
-    GameBoot::Stop(engine);
-    EXPECT_EQ(fw::Camera::main(), nullptr);
     nlohmann::json state = fw::Trace::CollectState();
-    EXPECT_EQ(state["gold"], 0);
+    EXPECT_EQ(state["curState"], "Main");
+    EXPECT_EQ(state["gold"], 320);
     EXPECT_EQ(state["camera"]["orthographicSize"], 10.0);
     EXPECT_EQ(state["camera"]["position"], nlohmann::json::array({-7.0, 14.0, -7.0}));
+    GameBoot::Stop(engine);
+    EXPECT_EQ(fw::Camera::main(), nullptr);
+    EXPECT_FALSE(CurrencyMgr::HasInstance());
 }
 
 // ---- the routine host

@@ -6,6 +6,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/log/Log.h"
 #include "game/frame/RefDataMgr.h"
 #include "game/frame/Singleton.h"
@@ -149,6 +151,34 @@ TEST_F(ToolMgrTweenTest, CountTextsAreTruncatedWholeNumbers) {
         const char* want;
     } cases[] = {{83.0f, "83"}, {82.99f, "82"}, {0.4f, "0"}, {-1.7f, "-1"}, {NAN, "0"}};
     for (const auto& c : cases) EXPECT_EQ(ToolMgr::CountText(c.value), c.want) << c.value;
+}
+
+TEST_F(ToolMgrTweenTest, CountUpsEndExactlyOnTheirTarget) {
+    fw::SceneObject* o = engine.scene().CreateObject("ui");
+    auto* count = o->AddComponent<fw::Text>();
+    auto* clock = engine.scene().CreateObject("clock")->AddComponent<fw::Text>();
+    auto* fill = o->AddComponent<fw::Image>();
+    int done = 0;
+    tool.Timer_Count(0, 83, 1.0f, count, [&] { ++done; });
+    tool.Timer_Text(30, 0, 1.0f, clock, [&] { ++done; });
+    tool.Timer_Image(0, 1, 0.5f, fill, nullptr);
+    Frames(30);
+    EXPECT_EQ(count->text(), "41");  // half way, truncated
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 1.0f);
+    Frames(29);
+    EXPECT_NE(count->text(), "83");
+    EXPECT_EQ(done, 0);
+    Frames(1);
+    EXPECT_EQ(count->text(), "83");
+    EXPECT_EQ(clock->text(), "00:00");
+    EXPECT_EQ(done, 2);
+
+    // A text destroyed while it counts is skipped; the action still runs.
+    auto* gone = engine.scene().CreateObject("gone")->AddComponent<fw::Text>();
+    tool.Timer_Count(0, 10, 0.5f, gone, [&] { ++done; });
+    engine.scene().Destroy(gone->gameObject());
+    Frames(31);
+    EXPECT_EQ(done, 3);
 }
 
 TEST_F(ToolMgrTweenTest, ASecondSpringWhileTheFirstPopsIsIgnored) {
