@@ -136,7 +136,8 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
     // The only errors come from the in-level window, which the HUD's content has to supply.
     for (const auto& l : log.Lines()) {
-        if (l.level == LogLevel::Error) EXPECT_NE(l.text.find("MainWindow"), std::string::npos) << l.text;
+        if (l.level != LogLevel::Error) continue;
+        EXPECT_NE(l.text.find("MainWindow"), std::string::npos) << l.text;
     }
 
     // The start-up runs once.
