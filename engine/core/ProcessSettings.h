@@ -13,8 +13,8 @@ struct ProcessSettings {
     /// sleepTimeout value: the device's own timeout applies (the value before the game sets one).
     static constexpr int kSystemSetting = -2;
 
-    std::string currentCulture;    // culture of number formatting and parsing; "" = invariant
-    std::string currentUICulture;  // culture of looked-up resources; "" = invariant
+    std::string currentCulture;         // culture of number formatting and parsing; "" = invariant
+    std::string currentUICulture;       // culture of looked-up resources; "" = invariant
     int sleepTimeout = kSystemSetting;  // kNeverSleep, kSystemSetting or seconds
     int vSyncCount = 0;                 // display refreshes per presented frame; 0 = no sync
 

@@ -27,6 +27,7 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const BoxedArgs& 
     std::string id = EventId(eventName, values);
     fw::Log::Info("TrackCustomEvent " + id);
     if (fw::Trace::Enabled())
-        fw::Trace::Emit("event", {{"type", "design"}, {"name", id}, {"event", eventName},
-                                  {"values", RenderArgs(values)}});
+        fw::Trace::Emit(
+            "event",
+            {{"type", "design"}, {"name", id}, {"event", eventName}, {"values", RenderArgs(values)}});
 }

@@ -15,7 +15,8 @@ fw::RoutineHandle CoDelegator::StartCoroutine(std::function<float()> step) {
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const fw::RoutineHandle& r) { return !r.IsRunning(); }),
                    routines.end());
-    fw::RoutineHandle h = fw::TweenManager::Current().StartRoutine(std::move(step), fw::Handle<fw::Component>(this));
+    fw::RoutineHandle h =
+        fw::TweenManager::Current().StartRoutine(std::move(step), fw::Handle<fw::Component>(this));
     if (h.IsRunning()) routines.push_back(h);
     return h;
 }
@@ -46,6 +47,6 @@ void CoDelegator::StopAllCoroutines() {
 }
 
 int CoDelegator::runningCount() const {
-    return static_cast<int>(
-        std::count_if(routines.begin(), routines.end(), [](const fw::RoutineHandle& r) { return r.IsRunning(); }));
+    return static_cast<int>(std::count_if(routines.begin(), routines.end(),
+                                          [](const fw::RoutineHandle& r) { return r.IsRunning(); }));
 }

@@ -24,7 +24,9 @@ namespace {
 // The scene file: its root's children become the scene's root objects.
 constexpr const char* kMainScene = "Scene/Main";
 
-nlohmann::json Vec(const fw::Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json Vec(const fw::Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 void AddStateProviders() {
     fw::Trace::AddStateProvider("camera", [] {
@@ -38,7 +40,8 @@ void AddStateProviders() {
                                            : nlohmann::json(nullptr);
     });
     fw::Trace::AddStateProvider("gold", [] {
-        return CurrencyMgr::HasInstance() ? nlohmann::json(CurrencyMgr::Instance().Gold()) : nlohmann::json(nullptr);
+        return CurrencyMgr::HasInstance() ? nlohmann::json(CurrencyMgr::Instance().Gold())
+                                          : nlohmann::json(nullptr);
     });
 }
 
@@ -71,7 +74,8 @@ void GameBoot::Start(fw::Engine& engine, const Options& options) {
         fw::Log::Error(std::string("GameBoot: the main scene ") + kMainScene + " has no objects");
         return;
     }
-    for (const auto& node : *children) engine.resources().InstantiateNode(node, engine.scene(), nullptr, scene->path);
+    for (const auto& node : *children)
+        engine.resources().InstantiateNode(node, engine.scene(), nullptr, scene->path);
 }
 
 void GameBoot::Stop(fw::Engine& engine) {

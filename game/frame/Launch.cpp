@@ -28,7 +28,9 @@
 namespace {
 
 // One line per start-up step, so that the order can be read in the log and the run trace.
-void Step(int number, const char* call) { fw::Log::Info(fmt::format("InitLogic {}: {}", number, call)); }
+void Step(int number, const char* call) {
+    fw::Log::Info(fmt::format("InitLogic {}: {}", number, call));
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ void Launch::Awake() {
     gameObject()->DontDestroyOnLoad();
 }
 
-void Launch::Start() { InitClient(); }
+void Launch::Start() {
+    InitClient();
+}
 
 void Launch::Update() {
     CameraMgr::Instance().Update();

@@ -10,9 +10,9 @@
 
 class RefTask : public RefBase {
   public:
-    int TaskId = 0;                          // the row's key
+    int TaskId = 0;                               // the row's key
     ::TaskType TaskType = ::TaskType::SignInDay;  // the counter measured
-    int Condition = 0;                       // the counter value that completes the task
+    int Condition = 0;                            // the counter value that completes the task
 
     /// Every loaded row by TaskId, in table order.
     static inline OrderedMap<int, std::shared_ptr<RefTask>> cacheMap;

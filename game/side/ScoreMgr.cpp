@@ -5,7 +5,9 @@
 #include "game/frame/Send.h"
 #include "game/side/TaskType.h"
 
-void ScoreMgr::Init() { bestScore = LocalSave::GetInt(TaskType::BestScore, SaveDefault::TaskCounter); }
+void ScoreMgr::Init() {
+    bestScore = LocalSave::GetInt(TaskType::BestScore, SaveDefault::TaskCounter);
+}
 
 void ScoreMgr::SetScore(int value) {
     int old = score;

@@ -49,7 +49,8 @@ void SignMgr::Init() {
     std::string saved = LocalSave::GetString(SaveKey::LastSignedTime, DateText(yesterday));
     year_month_day last = yesterday;
     if (!ParseDate(saved, last)) {
-        fw::Log::Error("SignMgr: LastSignedTime \"" + saved + "\" is not a date; using " + DateText(yesterday));
+        fw::Log::Error("SignMgr: LastSignedTime \"" + saved + "\" is not a date; using " +
+                       DateText(yesterday));
         last = yesterday;
     }
     intervalDays = static_cast<int>((sys_days{today} - sys_days{last}).count());

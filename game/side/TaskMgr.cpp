@@ -21,7 +21,9 @@ void TaskMgr::Init() {
     InitMsg();
 }
 
-void TaskMgr::Clear() { ClearMsg(); }
+void TaskMgr::Clear() {
+    ClearMsg();
+}
 
 void TaskMgr::InitMsg() {
     Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack(this, &TaskMgr::OnTaskValueChange));
@@ -36,6 +38,7 @@ void TaskMgr::OnTaskValueChange(const BoxedArgs& objs) {
     int value = LocalSave::GetInt(type, SaveDefault::TaskCounter);
     for (size_t i = 0; i < taskList.size(); ++i) {
         TaskInfo& task = *taskList[i];
-        if (!task.isComplete && task.refTask->TaskType == type && value >= task.refTask->Condition) task.CompleteTask();
+        if (!task.isComplete && task.refTask->TaskType == type && value >= task.refTask->Condition)
+            task.CompleteTask();
     }
 }

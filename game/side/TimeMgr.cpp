@@ -3,7 +3,9 @@
 #include "engine/tween/TweenManager.h"
 #include "game/frame/Send.h"
 
-TimeMgr::~TimeMgr() { exceedTimer.Kill(); }
+TimeMgr::~TimeMgr() {
+    exceedTimer.Kill();
+}
 
 void TimeMgr::Init() {
     isExceedTime = false;
@@ -18,7 +20,9 @@ void TimeMgr::Clear() {
     exceedTimer.Kill();
 }
 
-void TimeMgr::InitMsg() { Send::RegisterMsg(SendType::TimeUpdate, BroadcastCallBack(this, &TimeMgr::OnTimeUpdate)); }
+void TimeMgr::InitMsg() {
+    Send::RegisterMsg(SendType::TimeUpdate, BroadcastCallBack(this, &TimeMgr::OnTimeUpdate));
+}
 
 void TimeMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::TimeUpdate, BroadcastCallBack(this, &TimeMgr::OnTimeUpdate));

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NativeBridge.h"
 #include "engine/log/Log.h"
+#include "engine/math/Math.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/frame/Singleton.h"
 
@@ -24,7 +24,7 @@ class Text;
 }  // namespace fw
 
 class ToolMgr : public Singleton<ToolMgr> {
-public:
+  public:
     ToolMgr();
 
     /// The UI design resolution, 750 x 1334.
@@ -142,13 +142,14 @@ public:
     /// The world point where the ray from `camera` through `screen` (pixels) first meets a solid
     /// collider on the layer `layerName`, within `RAY_DIS` world units; nothing when it meets
     /// none. No camera or an unknown layer name: an error line and nothing.
-    static std::optional<fw::Vector3> RayToPoint(const fw::Vector2& screen, float RAY_DIS, const std::string& layerName,
-                                                 const fw::Camera* camera);
+    static std::optional<fw::Vector3> RayToPoint(const fw::Vector2& screen, float RAY_DIS,
+                                                 const std::string& layerName, const fw::Camera* camera);
     /// The quadratic Bezier point at t.
-    static fw::Vector3 GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t);
+    static fw::Vector3 GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
+                                float t);
     /// vertexCount points of the curve, the last replaced by `end`; {start, end} for a count <= 0 (logged).
-    static std::vector<fw::Vector3> Bezier(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
-                                           float vertexCount);
+    static std::vector<fw::Vector3> Bezier(const fw::Vector3& start, const fw::Vector3& mid,
+                                           const fw::Vector3& end, float vertexCount);
     /// `count` points on a circle, the first straight above the centre, running clockwise.
     static std::vector<fw::Vector2> GetCirclePoint(const fw::Vector2& center, float r, int count);
     /// t <= 0: a; t >= 1: b; else a + (b - a) * t truncated toward zero.
@@ -161,7 +162,7 @@ public:
     /// Asks the store-rating plugin to show its prompt and logs "Show Rate".
     static void ShowRate();
 
-private:
+  private:
     /// A linear value tween from start to target over `time` seconds, writing through `write`
     /// (may be empty) and calling `action` (if any) at the end.
     static fw::TweenHandle CountUp(float start, float target, float time, std::function<void(float)> write,

@@ -64,8 +64,8 @@ fw::Vector3 ToolMgr::WorldPosToUI(const fw::Vector3& position, const fw::Camera*
     return {ui.x, ui.y, 0};
 }
 
-std::optional<fw::Vector3> ToolMgr::RayToPoint(const fw::Vector2& screen, float RAY_DIS, const std::string& layerName,
-                                               const fw::Camera* camera) {
+std::optional<fw::Vector3> ToolMgr::RayToPoint(const fw::Vector2& screen, float RAY_DIS,
+                                               const std::string& layerName, const fw::Camera* camera) {
     if (!camera) {
         fw::Log::Error("ToolMgr.RayToPoint: no camera");
         return std::nullopt;
@@ -81,19 +81,21 @@ std::optional<fw::Vector3> ToolMgr::RayToPoint(const fw::Vector2& screen, float 
     return hit.point;
 }
 
-fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t) {
+fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
+                              float t) {
     float u = 1 - t;
     return start * (u * u) + mid * (2 * u * t) + end * (t * t);
 }
 
-std::vector<fw::Vector3> ToolMgr::Bezier(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
-                                         float vertexCount) {
+std::vector<fw::Vector3> ToolMgr::Bezier(const fw::Vector3& start, const fw::Vector3& mid,
+                                         const fw::Vector3& end, float vertexCount) {
     if (!(vertexCount > 0)) {
         fw::Log::Error("Bezier: vertex count must be above 0; using the two end points");
         return {start, end};
     }
     std::vector<fw::Vector3> pts;
-    for (int i = 0; static_cast<float>(i) < vertexCount; ++i) pts.push_back(GetPoint(start, mid, end, i / vertexCount));
+    for (int i = 0; static_cast<float>(i) < vertexCount; ++i)
+        pts.push_back(GetPoint(start, mid, end, i / vertexCount));
     pts.back() = end;
     return pts;
 }

@@ -42,25 +42,37 @@ void ToolMgr::Timer(float time, std::function<void()> action) {
     CountUp(0, 1, time, nullptr, std::move(action));
 }
 
-void ToolMgr::Timer_Text(float start, float target, float time, fw::Text* text, std::function<void()> action) {
+void ToolMgr::Timer_Text(float start, float target, float time, fw::Text* text,
+                         std::function<void()> action) {
     fw::Handle<fw::Text> h(text);
-    CountUp(start, target, time, [h](float v) {
-        if (fw::Text* t = h.Get()) t->SetText(GetTimeDesc(v, true));
-    }, std::move(action));
+    CountUp(
+        start, target, time,
+        [h](float v) {
+            if (fw::Text* t = h.Get()) t->SetText(GetTimeDesc(v, true));
+        },
+        std::move(action));
 }
 
-void ToolMgr::Timer_Count(float start, float target, float time, fw::Text* text, std::function<void()> action) {
+void ToolMgr::Timer_Count(float start, float target, float time, fw::Text* text,
+                          std::function<void()> action) {
     fw::Handle<fw::Text> h(text);
-    CountUp(start, target, time, [h](float v) {
-        if (fw::Text* t = h.Get()) t->SetText(CountText(v));
-    }, std::move(action));
+    CountUp(
+        start, target, time,
+        [h](float v) {
+            if (fw::Text* t = h.Get()) t->SetText(CountText(v));
+        },
+        std::move(action));
 }
 
-void ToolMgr::Timer_Image(float start, float target, float time, fw::Image* image, std::function<void()> action) {
+void ToolMgr::Timer_Image(float start, float target, float time, fw::Image* image,
+                          std::function<void()> action) {
     fw::Handle<fw::Image> h(image);
-    CountUp(start, target, time, [h](float v) {
-        if (fw::Image* i = h.Get()) i->SetFillAmount(v);
-    }, std::move(action));
+    CountUp(
+        start, target, time,
+        [h](float v) {
+            if (fw::Image* i = h.Get()) i->SetFillAmount(v);
+        },
+        std::move(action));
 }
 
 std::string ToolMgr::CountText(float value) {

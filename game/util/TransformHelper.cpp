@@ -89,7 +89,8 @@ std::vector<fw::Vector3> TransformHelper::GetScreenBorder(float offset) {
     for (int i = 0; i < 4; ++i) {
         fw::Ray ray = cam->ScreenPointToRay({screen[i].x, screen[i].y, 0});
         fw::RaycastHit hit;
-        if (fw::Physics::Raycast(ray.origin, ray.direction, hit, 1000, mask)) points[static_cast<size_t>(i)] = hit.point;
+        if (fw::Physics::Raycast(ray.origin, ray.direction, hit, 1000, mask))
+            points[static_cast<size_t>(i)] = hit.point;
     }
     return points;
 }
@@ -127,7 +128,8 @@ void TransformHelper::LookAtTarget(const fw::Vector3& target, fw::Transform* tra
 
 void TransformHelper::DoRotate(const fw::Vector3& target, fw::Transform* transform, float rotateSpeed) {
     if (!transform) return;
-    transform->SetRotation(fw::Quaternion::Slerp(transform->rotation(), fw::Quaternion::Euler(target), rotateSpeed));
+    transform->SetRotation(
+        fw::Quaternion::Slerp(transform->rotation(), fw::Quaternion::Euler(target), rotateSpeed));
 }
 
 fw::Vector3 TransformHelper::BezierPoint(float t, const fw::Vector3& p0, const fw::Vector3& p1,

@@ -61,11 +61,11 @@ class TransformHelper {
 
     // --- curves, angles and directions
     /// The cubic Bezier point at t.
-    static fw::Vector3 BezierPoint(float t, const fw::Vector3& p0, const fw::Vector3& p1, const fw::Vector3& p2,
-                                   const fw::Vector3& p3);
+    static fw::Vector3 BezierPoint(float t, const fw::Vector3& p0, const fw::Vector3& p1,
+                                   const fw::Vector3& p2, const fw::Vector3& p3);
     /// {start, the midpoint raised to start's (startBase) or end's height + hight, end}.
-    static std::vector<fw::Vector3> GetBezierPath(const fw::Vector3& start, const fw::Vector3& end, float hight,
-                                                  bool startBase);
+    static std::vector<fw::Vector3> GetBezierPath(const fw::Vector3& start, const fw::Vector3& end,
+                                                  float hight, bool startBase);
     /// Centre of the circle through three points, its radius in `radius`; points on one line:
     /// centre (0, 0) and radius -1.
     static fw::Vector2 Tcircle(const fw::Vector2& pt1, const fw::Vector2& pt2, const fw::Vector2& pt3,
@@ -103,7 +103,8 @@ class TransformHelper {
             fw::Log::Error("GetListRandomValueAndRemove: the list is empty");
             return std::nullopt;
         }
-        T v = list[static_cast<size_t>(fw::Engine::Current().random().Range(0, static_cast<int>(list.size())))];
+        T v =
+            list[static_cast<size_t>(fw::Engine::Current().random().Range(0, static_cast<int>(list.size())))];
         for (auto it = list.begin(); it != list.end(); ++it)
             if (*it == v) {
                 list.erase(it);

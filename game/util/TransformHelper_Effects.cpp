@@ -9,7 +9,9 @@
 
 namespace {
 
-fw::Random& Rng() { return fw::Engine::Current().random(); }
+fw::Random& Rng() {
+    return fw::Engine::Current().random();
+}
 
 }  // namespace
 
@@ -50,8 +52,8 @@ void TransformHelper::ShakeEffect(fw::Transform* transform, float startScale, fl
     }
 }
 
-void TransformHelper::PuddingEffect(fw::Transform* transform, const fw::Vector3& o, const fw::Vector3& startScale,
-                                    float d) {
+void TransformHelper::PuddingEffect(fw::Transform* transform, const fw::Vector3& o,
+                                    const fw::Vector3& startScale, float d) {
     if (!transform) {
         fw::Log::Error("TransformHelper.PuddingEffect: no transform");
         return;

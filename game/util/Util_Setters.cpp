@@ -35,12 +35,24 @@ void SetLocalAngle(fw::SceneObject* o, int axis, float v) {
 
 }  // namespace
 
-void Util::SetPosX(fw::Transform* transform, float x) { SetLocalAxis(transform, 0, x); }
-void Util::SetPosY(fw::Transform* transform, float y) { SetLocalAxis(transform, 1, y); }
-void Util::SetPosZ(fw::Transform* transform, float z) { SetLocalAxis(transform, 2, z); }
-void Util::SetRotX(fw::SceneObject* o, float x) { SetLocalAngle(o, 0, x); }
-void Util::SetRotY(fw::SceneObject* o, float y) { SetLocalAngle(o, 1, y); }
-void Util::SetRotZ(fw::SceneObject* o, float z) { SetLocalAngle(o, 2, z); }
+void Util::SetPosX(fw::Transform* transform, float x) {
+    SetLocalAxis(transform, 0, x);
+}
+void Util::SetPosY(fw::Transform* transform, float y) {
+    SetLocalAxis(transform, 1, y);
+}
+void Util::SetPosZ(fw::Transform* transform, float z) {
+    SetLocalAxis(transform, 2, z);
+}
+void Util::SetRotX(fw::SceneObject* o, float x) {
+    SetLocalAngle(o, 0, x);
+}
+void Util::SetRotY(fw::SceneObject* o, float y) {
+    SetLocalAngle(o, 1, y);
+}
+void Util::SetRotZ(fw::SceneObject* o, float z) {
+    SetLocalAngle(o, 2, z);
+}
 
 void Util::SetAlpha(fw::Graphic* graphic, float a) {
     if (!graphic) return;

@@ -5,7 +5,9 @@
 #include "game/frame/Send.h"
 #include "game/ui/shop/SavedInt.h"
 
-void CurrencyMgr::Init() { m_gold = ReadSavedInt(SaveKey::Gold, SaveDefault::Gold, "CurrencyMgr"); }
+void CurrencyMgr::Init() {
+    m_gold = ReadSavedInt(SaveKey::Gold, SaveDefault::Gold, "CurrencyMgr");
+}
 
 void CurrencyMgr::SetGold(int value) {
     int old = m_gold;

@@ -5,7 +5,9 @@
 #include "game/frame/Send.h"
 #include "game/ui/shop/ShopMgr.h"
 
-ShopItemInfo::ShopItemInfo(std::shared_ptr<const RefShop> row) : refShop(std::move(row)) { Refresh(); }
+ShopItemInfo::ShopItemInfo(std::shared_ptr<const RefShop> row) : refShop(std::move(row)) {
+    Refresh();
+}
 
 void ShopItemInfo::Init() {
     if (refShop->ItemId == 1 && !LocalSave::GetBool(SaveKey::UnLockItemId(1), SaveDefault::UnLockItemId))

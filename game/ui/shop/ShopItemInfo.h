@@ -23,6 +23,6 @@ class ShopItemInfo {
     /// A locked item sends TryUnLockItem [ItemId] and gives Success; otherwise Unlocked.
     UnLockItemResult TryUnLockItem();
 
-    std::shared_ptr<const RefShop> refShop;       // the shop row
+    std::shared_ptr<const RefShop> refShop;         // the shop row
     ShopItemState itemState = ShopItemState::Lock;  // derived by Refresh
 };

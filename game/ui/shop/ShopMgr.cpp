@@ -15,7 +15,9 @@ void ShopMgr::Init() {
     InitMsg();
 }
 
-void ShopMgr::Clear() { ClearMsg(); }
+void ShopMgr::Clear() {
+    ClearMsg();
+}
 
 void ShopMgr::InitMsg() {
     Send::RegisterMsg(SendType::TryUnLockItem, BroadcastCallBack(this, &ShopMgr::OnUnLockItem));
@@ -29,22 +31,30 @@ void ShopMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::AddProgress, BroadcastCallBack(this, &ShopMgr::OnAddProgress));
 }
 
-int ShopMgr::UseItemId() const { return LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID); }
+int ShopMgr::UseItemId() const {
+    return LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID);
+}
 
 void ShopMgr::SetUseItemId(int skinId) {
     LocalSave::SetInt(SaveKey::UseItemID, skinId);
     Send::SendMsg(SendType::UseItemChange, {skinId});
 }
 
-int ShopMgr::Progress() const { return LocalSave::GetInt(SaveKey::PROGRESS, SaveDefault::PROGRESS); }
+int ShopMgr::Progress() const {
+    return LocalSave::GetInt(SaveKey::PROGRESS, SaveDefault::PROGRESS);
+}
 
-void ShopMgr::SetProgress(int value) { LocalSave::SetInt(SaveKey::PROGRESS, value); }
+void ShopMgr::SetProgress(int value) {
+    LocalSave::SetInt(SaveKey::PROGRESS, value);
+}
 
 int ShopMgr::MaxLevel() const {
     return LocalSave::GetInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN);
 }
 
-void ShopMgr::SetMaxLevel(int value) { LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, value); }
+void ShopMgr::SetMaxLevel(int value) {
+    LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, value);
+}
 
 ShopItemInfo* ShopMgr::GetItemInfo(int itemId) {
     for (auto& info : itemInfoList)
@@ -81,10 +91,13 @@ int ShopMgr::LockSkinID() {
 
 void ShopMgr::InitList() {
     itemInfoList.clear();
-    for (const auto& [id, row] : RefShop::cacheMap) itemInfoList.push_back(std::make_unique<ShopItemInfo>(row));
+    for (const auto& [id, row] : RefShop::cacheMap)
+        itemInfoList.push_back(std::make_unique<ShopItemInfo>(row));
 }
 
-void ShopMgr::OnUnLockItem(const BoxedArgs& objs) { TryUnLockItem(Unbox<int>(objs, 0)); }
+void ShopMgr::OnUnLockItem(const BoxedArgs& objs) {
+    TryUnLockItem(Unbox<int>(objs, 0));
+}
 
 void ShopMgr::OnTaskComplete(const BoxedArgs& objs) {
     int taskId = Unbox<int>(objs, 0);
@@ -95,4 +108,6 @@ void ShopMgr::OnTaskComplete(const BoxedArgs& objs) {
     }
 }
 
-void ShopMgr::OnAddProgress(const BoxedArgs& /*objs*/) { AddProgress(); }
+void ShopMgr::OnAddProgress(const BoxedArgs& /*objs*/) {
+    AddProgress();
+}

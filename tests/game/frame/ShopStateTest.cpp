@@ -24,8 +24,9 @@ class ShopStateTest : public GameFixture {
     /// Every message of `type` sent from now on, as its arguments rendered for the trace.
     std::vector<nlohmann::json>& Record(SendType type) {
         auto& list = sent[static_cast<int>(type)];
-        Send::RegisterMsg(type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
-                                                        [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
+        Send::RegisterMsg(
+            type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
+                                          [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
         return list;
     }
     void StartShop() {
@@ -102,7 +103,8 @@ TEST_F(ShopStateTest, UnlockingPutsTheSkinInUseAndRefreshesEveryItem) {
     EXPECT_EQ(shop.UseItemId(), 3);
     EXPECT_EQ(use, std::vector<nlohmann::json>{nlohmann::json::array({3})});
     // The state sent is the one after the unlock's own refresh, before the skin was put on.
-    EXPECT_EQ(success, std::vector<nlohmann::json>{nlohmann::json::array({static_cast<int>(ShopItemState::CanUse)})});
+    EXPECT_EQ(success,
+              std::vector<nlohmann::json>{nlohmann::json::array({static_cast<int>(ShopItemState::CanUse)})});
     EXPECT_EQ(shop.GetItemInfo(3)->TryUnLockItem(), UnLockItemResult::Unlocked);
 
     LogCapture log;

@@ -25,11 +25,14 @@ class SideMgrTest : public GameFixture {
     ~SideMgrTest() override { RefTask::cacheMap.clear(); }
     std::vector<nlohmann::json>& Record(SendType type) {
         auto& list = sent[static_cast<int>(type)];
-        Send::RegisterMsg(type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
-                                                        [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
+        Send::RegisterMsg(
+            type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
+                                          [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
         return list;
     }
-    static std::string DaysAgo(int n) { return SignMgr::DateText(year_month_day{sys_days{SignMgr::Today()} - days{n}}); }
+    static std::string DaysAgo(int n) {
+        return SignMgr::DateText(year_month_day{sys_days{SignMgr::Today()} - days{n}});
+    }
     std::map<int, std::vector<nlohmann::json>> sent;
 };
 
@@ -39,7 +42,8 @@ TEST_F(SideMgrTest, ALastSignInThatIsNoDateCountsAsYesterday) {
     struct Case {
         const char* saved;
         bool bad;
-    } cases[] = {{"yesterday", true}, {"2024-13-01", true}, {"2024-02-30", true}, {"2024-01-01x", true}, {"", true}};
+    } cases[] = {
+        {"yesterday", true}, {"2024-13-01", true}, {"2024-02-30", true}, {"2024-01-01x", true}, {"", true}};
     for (const auto& c : cases) {
         engine.prefs()->SetString(SaveKey::LastSignedTime, c.saved);
         LogCapture log;
@@ -99,5 +103,6 @@ TEST_F(SideMgrTest, ANewBestScoreIsSavedUnderItsTaskCounterName) {
     EXPECT_TRUE(values.empty());
     score.SetScore(9);
     EXPECT_EQ(engine.prefs()->GetInt("BestScore", 0), 9);
-    EXPECT_EQ(values, std::vector<nlohmann::json>{nlohmann::json::array({static_cast<int>(TaskType::BestScore)})});
+    EXPECT_EQ(values,
+              std::vector<nlohmann::json>{nlohmann::json::array({static_cast<int>(TaskType::BestScore)})});
 }

@@ -5,10 +5,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/log/Log.h"
 #include "game/frame/RefDataMgr.h"
 #include "game/frame/Singleton.h"
 #include "game/util/ToolMgr.h"
@@ -20,7 +20,7 @@ using fw::Vector3;
 namespace {
 
 class ToolMgrTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { SingletonRegistry::DestroyAll(); }
     fw::Engine engine{FLATWALK_CONTENT_DIR};
     ToolMgr& tool = ToolMgr::Instance();
@@ -33,9 +33,10 @@ TEST_F(ToolMgrTest, TimeAndLevelTexts) {
         float seconds;
         bool containZero;
         const char* want;
-    } cases[] = {{0, false, "--:--"},  {0, true, "00:00"},   {75.9f, true, "01:15"},
+    } cases[] = {{0, false, "--:--"},     {0, true, "00:00"},   {75.9f, true, "01:15"},
                  {599.9f, true, "09:59"}, {600, true, "10:00"}, {3600, true, "60:00"}};
-    for (const auto& c : cases) EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.containZero), c.want) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolMgr::GetTimeDesc(c.seconds, c.containZero), c.want) << c.seconds;
     EXPECT_EQ(ToolMgr::DisposeInt(9), "09");
     EXPECT_EQ(ToolMgr::DisposeInt(10), "10");
     EXPECT_EQ(ToolMgr::FormatTime(125), "02:05");
@@ -57,7 +58,7 @@ TEST_F(ToolMgrTest, AbbreviationWithTheShippedUnits) {
     struct Case {
         double num;
         std::string want;
-    } cases[] = {{1000, "1" + k},       {1500, "1.5" + k},     {150000, "150" + k},
+    } cases[] = {{1000, "1" + k},       {1500, "1.5" + k},    {150000, "150" + k},
                  {150500, "150.5" + k}, {2500000, "2.5" + m}, {999, "999"}};
     for (const auto& c : cases) EXPECT_EQ(ToolMgr::ACNum(c.num, false, 3), c.want) << c.num;
     EXPECT_EQ(ToolMgr::GetUnit(0), "");
@@ -85,7 +86,8 @@ TEST_F(ToolMgrTest, WeightedChoiceErrorsGiveSafeDefaults) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "list and weight count is unique"));
     EXPECT_EQ(tool.RandomWithWeight(std::vector<int>{4, 5}, {0, 0}).value(), 4);
     // A zero weight is never drawn.
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(tool.RandomWithWeight(std::vector<int>{1, 2, 3}, {0, 5, 0}).value(), 2);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(tool.RandomWithWeight(std::vector<int>{1, 2, 3}, {0, 5, 0}).value(), 2);
 }
 
 TEST_F(ToolMgrTest, SignedAngleLiesInZeroExclusiveTo360) {
@@ -123,7 +125,7 @@ TEST_F(ToolMgrTest, ColourTexts) {
 namespace {
 
 class ToolMgrTweenTest : public ToolMgrTest {
-protected:
+  protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
     }

@@ -15,7 +15,7 @@ using fw::Vector3;
 namespace {
 
 class TransformHelperTest : public ::testing::Test {
-protected:
+  protected:
     ~TransformHelperTest() override { SingletonRegistry::DestroyAll(); }
     /// A main camera at `position` with Euler angles `euler` (degrees).
     fw::Camera* MainCamera(const Vector3& position, const Vector3& euler, bool orthographic) {
@@ -28,7 +28,9 @@ protected:
         cam->SetOrthographicSize(10);
         return cam;
     }
-    static bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool Finite(const Vector3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
 
     fw::Engine engine;
 };
@@ -80,8 +82,8 @@ TEST_F(TransformHelperTest, DegenerateInputsGiveSafeValues) {
     struct Case {
         Vector3 dir;
         bool logs;
-    } cases[] = {{{1, 0, 1}, false}, {{-2, 5, 3}, false}, {{0, 0, 1}, true}, {{0, 2, -4}, true}, {{3, 0, 0}, false},
-                 {{0, 0, 0}, false}};
+    } cases[] = {{{1, 0, 1}, false}, {{-2, 5, 3}, false}, {{0, 0, 1}, true},
+                 {{0, 2, -4}, true}, {{3, 0, 0}, false},  {{0, 0, 0}, false}};
     for (const auto& c : cases) {
         LogCapture log;
         Vector3 v = TransformHelper::GetVerticalDir(c.dir);

@@ -12,7 +12,7 @@
 namespace {
 
 class UtilTest : public ::testing::Test {
-protected:
+  protected:
     ~UtilTest() override { SingletonRegistry::DestroyAll(); }
     fw::SceneObject* Make(const char* name, fw::SceneObject* parent = nullptr) {
         return engine.scene().CreateObject(name, parent ? parent->transform() : nullptr);
@@ -69,7 +69,8 @@ TEST_F(UtilTest, SettersReplaceOnePartAndSkipMissingElements) {
     auto* text = o->AddComponent<fw::Text>();
     Util::SetText(text, 0.1f);
     EXPECT_EQ(text->text(), "0.1");
-    Util::SetText(text, std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{7}});
+    Util::SetText(text, std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::month{3},
+                                                    std::chrono::day{7}});
     EXPECT_EQ(text->text(), "2024-3-7");
     Util::SetRGB(text, {1, 0, 0, 1});
     Util::SetAlpha(text, 0.25f);
