@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
 #include "game/frame/ObjectPool.h"
 #include "game/levels/GuildMgr.h"
 #include "game/util/ToolMgr.h"
@@ -16,6 +17,23 @@ std::string IdOf(const std::string& name) {
     std::string rest = name.substr(6);
     if (rest.size() > 2) rest.erase(2, 7);
     return rest;
+}
+
+// The guide marks' spring in and out (scale 0 -> 1.2 in 0.4 s -> 1 in 0.3 s; 1.2 in 0.3 s -> 0
+// in 0.4 s, then hidden). Kept here until the tool helpers offer them.
+void SpringAppear(fw::Transform* t) {
+    t->gameObject()->SetActive(true);
+    t->SetLocalScale(fw::Vector3(0, 0, 0));
+    auto& tweens = fw::TweenManager::Current();
+    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.4f)).Append(tweens.Scale(t, 1.0f, 0.3f));
+}
+
+void SpringDisappear(fw::Transform* t) {
+    auto& tweens = fw::TweenManager::Current();
+    fw::Handle<fw::SceneObject> o(t->gameObject());
+    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.3f)).Append(tweens.Scale(t, 0.0f, 0.4f)).AppendCallback([o] {
+        if (fw::SceneObject* obj = o.Get()) obj->SetActive(false);
+    });
 }
 
 }  // namespace
@@ -169,12 +187,13 @@ void SceneView::Guild() {
 }
 
 void SceneView::NextGuild() {
+    if (guildList.empty() && !guildRoot_.Get()) return;  // a level without guide marks
     for (const auto& h : guildList)
-        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) ToolMgr::Instance().SpringDisappear(mark->transform());
-    if (fw::SceneObject* mark = Mark(GuildMgr::Instance().guildStage)) ToolMgr::Instance().SpringAppear(mark->transform());
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
+    if (fw::SceneObject* mark = Mark(GuildMgr::Instance().guildStage)) SpringAppear(mark->transform());
 }
 
 void SceneView::FinishGuild() {
     for (const auto& h : guildList)
-        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) ToolMgr::Instance().SpringDisappear(mark->transform());
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
 }
