@@ -21,6 +21,13 @@ void TrackCustomEvent(const std::string& eventName, const std::vector<int>& valu
     if (fw::Trace::Enabled()) fw::Trace::Emit("event", {{"name", eventId}});
 }
 
+// The run trace's final state names the level being played ("level": "Scene_07(Clone)", or null).
+// The name is captured by value, so the line can still be written after the managers are gone.
+void ReportLevel(const fw::SceneObject* level) {
+    nlohmann::json name = level ? nlohmann::json(level->name()) : nlohmann::json(nullptr);
+    fw::Trace::AddStateProvider("level", [name] { return name; });
+}
+
 }  // namespace
 
 SceneMgr::~SceneMgr() = default;
@@ -81,6 +88,7 @@ void SceneMgr::CreateScene() {
                         ToolMgr::DisposeInt(fallback));
         level = TakeLevel(fallback);
     }
+    ReportLevel(level);
     if (!level) {
         fw::Log::ErrorF("SceneMgr: level file {} cannot be built; playing on without a level", file);
         curSceneView.reset();

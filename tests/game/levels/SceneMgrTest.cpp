@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/Trace.h"
 #include "game/frame/LocalSave.h"
 #include "game/levels/GuildMgr.h"
 #include "game/levels/SceneMgr.h"
@@ -55,6 +56,7 @@ TEST_F(SceneMgrTest, EmptySaveBuildsSceneOneAtLevelOne) {
     EXPECT_EQ(Events("SceneLevel:1"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(sceneChanges.count, 0);  // reading the counters writes nothing
+    EXPECT_EQ(fw::Trace::CollectState()["level"], "Scene_01(Clone)");
 }
 
 TEST_F(SceneMgrTest, SavedFileNumberPicksTheLevelWithTwoDigits) {
@@ -162,6 +164,7 @@ TEST_F(SceneMgrTest, MissingLevelFileLeavesNoLevelAndHandlersStayQuiet) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Failed Load_UIPrefab from Prefab/Scene/Scene_06"));
     EXPECT_EQ(mgr.curSceneView, nullptr);
     EXPECT_EQ(Events("SceneLevel:6"), 0);
+    EXPECT_TRUE(fw::Trace::CollectState()["level"].is_null());
     for (SendType kind : {SendType::Restart, SendType::CloseDoor, SendType::UseItemChange, SendType::GetKey,
                           SendType::NextStage, SendType::FinishGuild})
         Send::SendMsg(kind);
