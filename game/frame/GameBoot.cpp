@@ -3,8 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/frame/Singleton.h"
+#include "game/player/PlayerComponents.h"
 
-void GameBoot::RegisterComponents() {}
+void GameBoot::RegisterComponents() { RegisterPlayerComponents(); }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
     (void)engine;
