@@ -6,14 +6,14 @@
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneObject.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/Util.h"
 
 namespace {
 
 /// The component T on the child `name` of `root`; an error line when either is missing.
 template <class T>
 T* ChildComponent(fw::Transform* root, const char* name, const char* typeName) {
-    fw::Transform* t = root->Find(name);
-    T* c = t ? t->gameObject()->GetComponent<T>() : nullptr;
+    T* c = Util::GetChildControl<T>(root->gameObject(), name);
     if (!c)
         fw::Log::ErrorF("JoystickProxy: {} has no child \"{}\" with a {}", root->gameObject()->name(), name,
                         typeName);

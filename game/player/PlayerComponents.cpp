@@ -3,4 +3,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/JoystickProxy.h"
 
-void RegisterPlayerComponents() { fw::ComponentRegistry::Register<JoystickProxy>("JoystickProxy"); }
+void RegisterPlayerComponents() {
+    fw::ComponentRegistry::Register<JoystickProxy>("JoystickProxy");
+}

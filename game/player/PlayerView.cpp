@@ -5,6 +5,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
+#include "game/util/Util.h"
 
 namespace {
 
@@ -19,9 +20,8 @@ fw::Transform* FindChild(fw::Transform* root, const char* path) {
 /// missing.
 template <class T>
 T* FindChildComponent(fw::Transform* root, const char* path, const char* typeName) {
-    fw::Transform* t = FindChild(root, path);
-    if (!t) return nullptr;
-    T* c = t->gameObject()->GetComponent<T>();
+    if (!FindChild(root, path)) return nullptr;
+    T* c = Util::GetChildControl<T>(root->gameObject(), path);
     if (!c) fw::Log::ErrorF("PlayerView: \"{}\" of {} has no {}", path, root->gameObject()->name(), typeName);
     return c;
 }
@@ -123,7 +123,8 @@ void PlayerView::After(float seconds, std::function<void()> action) {
 // ---- Guide hooks.
 
 bool PlayerView::GuideAt(int stage) {
-    GuildMgr& guide = GuildMgr::Instance();
+    if (!GuildMgr::HasInstance()) return false;  // no guide brought up: nothing to tell it
+    const GuildMgr& guide = GuildMgr::Instance();
     return !guide.finishGuild && guide.guildStage == stage;
 }
 

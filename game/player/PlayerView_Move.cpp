@@ -1,6 +1,8 @@
 // PlayerView: facing from the stick, the walking velocity, stopping and the walking speed.
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
 
 void PlayerView::Move(const fw::Vector3& dir) {
@@ -51,6 +53,11 @@ bool PlayerView::velocityIsZero() const {
 }
 
 bool PlayerView::GiftWindowOpen() {
-    // The gift offer stops the walk while it is open; it is not part of the game yet.
-    return false;
+    // Looked up by name without making the window: a game that never offered a gift has none.
+    if (!WindowMgr::HasInstance()) return false;
+    const auto& windows = WindowMgr::Instance().allList;
+    auto it = windows.find("GiftWindow");
+    if (it == windows.end()) return false;
+    BaseWindow* gift = it->second.Get();
+    return gift && gift->hasOpen;
 }

@@ -123,7 +123,8 @@ TEST_F(JoystickProxyTest, ARingOfNoRadiusReadsZeroAndSaysSoOnce) {
 TEST_F(JoystickProxyTest, ContentNamesItAndSetsItsRadius) {
     RegisterPlayerComponents();
     fw::SceneObject* o = engine.resources().InstantiateNode(
-        nlohmann::json::parse(R"({"name": "Joystick", "components": [{"type": "JoystickProxy", "limitDir": 1.5}]})"),
+        nlohmann::json::parse(
+            R"({"name": "Joystick", "components": [{"type": "JoystickProxy", "limitDir": 1.5}]})"),
         engine.scene(), nullptr, "test");
     auto* j = o->GetComponent<JoystickProxy>();
     ASSERT_NE(j, nullptr);

@@ -64,3 +64,39 @@ TEST_F(NoLevelTest, WithoutALevelTheCharacterAndTheCameraStayPut) {
     EXPECT_EQ(camera->transform()->position(), cam);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 10);
 }
+
+namespace {
+
+TempContentDir& BareCharacterContent() {
+    static TempContentDir dir;
+    dir.Write("README.md", "# Content\n");
+    dir.Write("Prefab/Player/Char.json", R"({"name": "Char", "tag": "Player", "layer": "Ignore Raycast",
+        "components": [{"type": "Rigidbody", "freezeRotation": true},
+                       {"type": "CapsuleCollider", "radius": 0.35, "height": 1.6, "center": [0, 0.8, 0]}]})");
+    return dir;
+}
+
+class BareCharacterTest : public PlayerFixture {
+  protected:
+    BareCharacterTest() : PlayerFixture(BareCharacterContent().root()) {}
+};
+
+}  // namespace
+
+TEST_F(BareCharacterTest, MissingPartsAreNamedAndSkippedWhileTheCharacterStillWalks) {
+    fw::LogCapture log;
+    StartGame();
+    for (const char* part :
+         {"\"Crate\"", "\"Key\"", "\"Canvas\"", "\"RayPoint\"", "\"fx_SpeedTrail\"", "\"Skin\""})
+        EXPECT_TRUE(log.Contains(fw::LogLevel::Error, part)) << part;
+    Settle();
+    Drag({0, 1});
+    Send::SendMsg(SendType::DoubleSpeedOn, {30.0f});
+    P().hasItem = true;
+    Frames(30);
+    EXPECT_NEAR(T().eulerAngles().y, 45, 1e-3f);
+    EXPECT_GT(T().position().x, 1);
+    Send::SendMsg(SendType::UseItemChange, {1});
+    Send::SendMsg(SendType::Restart);
+    EXPECT_EQ(T().position(), fw::Vector3::zero());
+}

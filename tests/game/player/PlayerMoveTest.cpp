@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/WindowMgr.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace {
@@ -144,4 +146,20 @@ TEST_F(PlayerMoveTest, ResetKillsARunningPickUpWithoutCompletingIt) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(P().tween_pickup.IsActive());
     EXPECT_TRUE(P().handleEnable);
+}
+
+TEST_F(PlayerMoveTest, AnOpenGiftOfferHoldsTheWalkUntilItCloses) {
+    // Stands in for the gift offer: the walk only asks whether a window of that name is open.
+    fw::SceneObject* o = engine.scene().CreateObject("Win_GiftWindow");
+    auto* gift = o->AddComponent<BaseWindow>();
+    WindowMgr::Instance().allList["GiftWindow"] = fw::Handle<BaseWindow>(gift);
+    gift->hasOpen = true;
+    Drag({0, 1});
+    Frames(10);
+    EXPECT_TRUE(P().isMove);
+    EXPECT_TRUE(P().velocityIsZero());
+
+    gift->hasOpen = false;
+    Frames(2);
+    EXPECT_NEAR(Horizontal(Body().velocity()).magnitude(), 4, 1e-3f) << "the held stick walks on";
 }
