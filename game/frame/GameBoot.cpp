@@ -15,6 +15,7 @@
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/shop/CurrencyMgr.h"
@@ -57,6 +58,7 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
     fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
+    RegisterPlayerComponents();
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
