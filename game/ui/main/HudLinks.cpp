@@ -8,6 +8,14 @@
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/Util.h"
+
+#if __has_include("game/player/JoystickProxy.h")
+#include "game/player/JoystickProxy.h"
+#define HUD_HAS_JOYSTICK 1
+#else
+#define HUD_HAS_JOYSTICK 0
+#endif
 
 // The coin, guide and skin managers keep these values in the save and write through at once, so
 // reading the save gives what they hold.
@@ -25,6 +33,46 @@ int HudLinks::SkinMaxLevel() {
 
 std::optional<fw::Vector3> HudLinks::PlayerPosition() {
     return std::nullopt;
+}
+
+JoystickProxy* HudLinks::SetUpJoystick(fw::SceneObject* window) {
+#if HUD_HAS_JOYSTICK
+    if (auto* stick = Util::GetChildControl<JoystickProxy>(window, "Root/Joystick")) {
+        stick->InitCtrl();
+        return stick;
+    }
+#else
+    (void)window;
+#endif
+    fw::Log::Error("MainWindow: no JoystickProxy at Root/Joystick; the touch area sends (0, 0)");
+    return nullptr;
+}
+
+fw::Vector2 HudLinks::StickDown(JoystickProxy* stick, const fw::PointerEventData& eventData) {
+#if HUD_HAS_JOYSTICK
+    if (stick) return stick->CtrlDown(eventData);
+#else
+    (void)stick, (void)eventData;
+#endif
+    return {};
+}
+
+fw::Vector2 HudLinks::StickDrag(JoystickProxy* stick, const fw::PointerEventData& eventData) {
+#if HUD_HAS_JOYSTICK
+    if (stick) return stick->CtrlDrag(eventData);
+#else
+    (void)stick, (void)eventData;
+#endif
+    return {};
+}
+
+fw::Vector2 HudLinks::StickUp(JoystickProxy* stick, const fw::PointerEventData& eventData) {
+#if HUD_HAS_JOYSTICK
+    if (stick) return stick->CtrlUp(eventData);
+#else
+    (void)stick, (void)eventData;
+#endif
+    return {};
 }
 
 void HudLinks::OpenShop() {

@@ -9,10 +9,14 @@
 #include <optional>
 
 #include "engine/math/Math.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace fw {
+class SceneObject;
 class Text;
-}
+}  // namespace fw
+
+class JoystickProxy;
 
 class HudLinks {
   public:
@@ -24,6 +28,15 @@ class HudLinks {
     static int SkinMaxLevel();
     /// The character's world position (world units); empty while there is no character.
     static std::optional<fw::Vector3> PlayerPosition();
+
+    /// The stick at "Root/Joystick" below `window`, set up (JoystickProxy.InitCtrl); null, with an
+    /// error line, when the window has none.
+    static JoystickProxy* SetUpJoystick(fw::SceneObject* window);
+    /// The stick's answer to a press, a drag and a release (JoystickProxy.CtrlDown, CtrlDrag,
+    /// CtrlUp): the stick vector, length 0..1; (0, 0) without a stick.
+    static fw::Vector2 StickDown(JoystickProxy* stick, const fw::PointerEventData& eventData);
+    static fw::Vector2 StickDrag(JoystickProxy* stick, const fw::PointerEventData& eventData);
+    static fw::Vector2 StickUp(JoystickProxy* stick, const fw::PointerEventData& eventData);
 
     /// Opens the skin shop.
     static void OpenShop();

@@ -13,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
-#include "game/player/JoystickProxy.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/HudLinks.h"
@@ -77,12 +76,7 @@ void MainWindow::InitCtrl() {
     speedCountDownTran = TransformAt(root, "Root/bgTime");
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
-    joystick = Util::GetChildControl<JoystickProxy>(root, "Root/Joystick");
-    if (joystick) {
-        joystick->InitCtrl();
-    } else {
-        fw::Log::Error("MainWindow: no JoystickProxy at Root/Joystick; the touch area sends (0, 0)");
-    }
+    joystick = HudLinks::SetUpJoystick(root);
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
     keyStick->SetTargets(etCtrl, Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick"),
@@ -275,20 +269,20 @@ void MainWindow::OnBtnRestartClick() {
 // ---- touch area
 
 void MainWindow::OnPointDown(const fw::PointerEventData& eventData) {
-    ctrlDir_ = joystick ? joystick->CtrlDown(eventData) : fw::Vector2();
+    ctrlDir_ = HudLinks::StickDown(joystick, eventData);
     IsDrag = false;
     Send::SendMsg(SendType::CtrlDown, {ctrlDir_});
     if (IsShown(guildTran)) SetShown(guildTran, false);
 }
 
 void MainWindow::OnDrag(const fw::PointerEventData& eventData) {
-    ctrlDir_ = joystick ? joystick->CtrlDrag(eventData) : fw::Vector2();
+    ctrlDir_ = HudLinks::StickDrag(joystick, eventData);
     IsDrag = true;
     Send::SendMsg(SendType::CtrlDrag, {ctrlDir_});
 }
 
 void MainWindow::OnPointUp(const fw::PointerEventData& eventData) {
-    ctrlDir_ = joystick ? joystick->CtrlUp(eventData) : fw::Vector2();
+    ctrlDir_ = HudLinks::StickUp(joystick, eventData);
     IsDrag = false;
     Send::SendMsg(SendType::CtrlUp, {ctrlDir_});
 }
