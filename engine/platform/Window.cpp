@@ -79,6 +79,23 @@ std::unique_ptr<Window> Window::Create(WindowMode mode, int width, int height, c
     return w;
 }
 
+bool Window::KeepDriverLoaded(bool offscreen) {
+    static bool kept = false;
+    if (kept) return true;
+    if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::ErrorF("window: SDL video cannot start: {}", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        Log::ErrorF("window: the GL library cannot be loaded: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    kept = true;
+    return true;
+}
+
 Window::~Window() {
     // GL objects must go while their context exists: stop the renderer first.
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));

@@ -39,6 +39,12 @@ public:
                                           const std::string& title = "Flatwalk");
     ~Window();
     Window(const Window&) = delete;
+
+    /// Keeps SDL video and the GL driver loaded until the process ends, even after the last
+    /// window closes (call before the first Create; `offscreen` picks SDL's offscreen driver).
+    /// For processes checked by LeakSanitizer: once Mesa is unloaded, the memory its globals
+    /// held reads as leaks with no names. False, with an error line, when SDL video fails.
+    static bool KeepDriverLoaded(bool offscreen);
     Window& operator=(const Window&) = delete;
 
     /// Reads every pending SDL event into `engine` (input, screen size, paused clock, quit flag)
