@@ -25,7 +25,7 @@ std::string App::FindContentRoot(const std::string& option, const std::string& e
     fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
     fs::path dir = exe.parent_path();
     for (int up = 0; up < 5 && !dir.empty(); ++up) {
-        if (fs::is_directory(dir / "content", ec) && fs::exists(dir / "content" / "refdata", ec))
+        if (fs::is_directory(dir / "content", ec) && fs::exists(dir / "content" / "README.md", ec))
             return (dir / "content").string();
         dir = dir.parent_path();
     }

@@ -1,0 +1,4 @@
+#include "game/levels/SceneMgr.h"
+
+void SceneMgr::Init() {}
+void SceneMgr::Update() {}

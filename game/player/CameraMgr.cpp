@@ -1,0 +1,4 @@
+#include "game/player/CameraMgr.h"
+
+void CameraMgr::Init() {}
+void CameraMgr::Update() {}

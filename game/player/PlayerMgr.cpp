@@ -1,0 +1,5 @@
+#include "game/player/PlayerMgr.h"
+
+void PlayerMgr::InitMsg() {}
+void PlayerMgr::CreatePlayer() {}
+void PlayerMgr::OnUpdate() {}

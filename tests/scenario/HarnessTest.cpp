@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "app/InputTimeline.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("flatwalk-harness-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::vector<nlohmann::json> ReadLines(const fs::path& p) {
+    std::vector<nlohmann::json> out;
+    std::ifstream f(p);
+    for (std::string line; std::getline(f, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+ParseResult Parse(std::vector<std::string> args) {
+    std::vector<const char*> argv{"flatwalk"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    return ParseAppOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(HarnessTest, HeadlessRunWritesTraceEndingInState) {
+    TempDir dir;
+    auto r = Parse({"--headless", "--seconds", "1", "--content", FLATWALK_CONTENT_DIR, "--save",
+                    (dir.path / "save.db").string(), "--trace", (dir.path / "t.jsonl").string(), "--pref",
+                    "Gold=25", "--pref-str", "Name=ab c"});
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(App::Run(r.options, "flatwalk"), 0);
+    auto lines = ReadLines(dir.path / "t.jsonl");
+    ASSERT_FALSE(lines.empty());
+    const auto& last = lines.back();
+    EXPECT_EQ(last["kind"], "state");
+    EXPECT_EQ(last["frame"], 60);
+    EXPECT_EQ(last["save"]["Gold"], 25);
+    EXPECT_EQ(last["save"]["Name"], "ab c");
+}
+
+TEST(HarnessTest, BadOptionsAreRefusedWithExitCodeTwo) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--pref", "Gold"},
+                                         {"--pref", "Gold=lots"},
+                                         {"--ads", "sometimes"},
+                                         {"--seconds", "-3"},
+                                         {"--size", "10x"},
+                                         {"--input", "/nonexistent/timeline"},
+                                         {"--frobnicate"}}) {
+        auto r = Parse(bad);
+        EXPECT_FALSE(r.ok) << bad[0];
+        EXPECT_EQ(r.exitCode, 2) << bad[0];
+        EXPECT_FALSE(r.message.empty());
+    }
+}
+
+TEST(HarnessTest, TimelineParsesEveryEventAndNamesTheBadLine) {
+    auto ok = ParseTimeline("# comment\n0.5 down 10 20\n0.6 move 30 40\n0.7 up 30 40\n1 tap Root/btn\n"
+                            "0.1 key Left down\n2 quit\n",
+                            "t");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    ASSERT_EQ(ok.events.size(), 6u);
+    EXPECT_EQ(ok.events[0].kind, TimelineEvent::Kind::Key);  // sorted by time
+    EXPECT_EQ(ok.events[0].path, "left");
+    EXPECT_EQ(ok.events[4].path, "Root/btn");
+
+    auto bad = ParseTimeline("0 down 1 2\nsoon up 1 2\n", "t.txt");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.error.find("t.txt:2"), std::string::npos) << bad.error;
+    EXPECT_FALSE(ParseTimeline("1 jump\n", "t").ok);
+}
