@@ -84,7 +84,7 @@ void PoseTable::Load(const nlohmann::json& j, const std::string& source) {
             continue;
         }
         Entry entry;
-        ReadField(e, "loop", entry.loop);
+        entry.loopSet = ReadField(e, "loop", entry.loop);
         ReadField(e, "pivot", entry.pivot);
         ReadField(e, "visible", entry.visible);
         if (!ReadChannel(e, "move", entry.move, {}, where) || !ReadChannel(e, "rotate", entry.rotate, {}, where) ||
@@ -94,14 +94,21 @@ void PoseTable::Load(const nlohmann::json& j, const std::string& source) {
     }
 }
 
-Pose PoseTable::Evaluate(const std::string& state, const std::string& clip, float normalizedTime) const {
+Matrix4x4 PoseTable::ToMatrix(const Pose& p) {
+    return Matrix4x4::Translate(p.move + p.pivot) * Matrix4x4::Rotate(Quaternion::Euler(p.rotate)) *
+           Matrix4x4::Scale(p.scale) * Matrix4x4::Translate(-p.pivot);
+}
+
+Pose PoseTable::Evaluate(const std::string& state, const std::string& clip, float normalizedTime,
+                         bool clipLoops) const {
     auto it = entries_.find(state);
     if (it == entries_.end()) it = entries_.find(clip);
     if (it == entries_.end()) return {};
     const Entry& e = it->second;
     float t = normalizedTime;
     if (!std::isfinite(t)) t = 0;
-    t = e.loop ? t - std::floor(t) : Mathf::Clamp01(t);
+    const bool loop = e.loopSet ? e.loop : clipLoops;
+    t = loop ? t - std::floor(t) : Mathf::Clamp01(t);
     Pose p;
     p.move = Sample(e.move, t, {});
     p.rotate = Sample(e.rotate, t, {});

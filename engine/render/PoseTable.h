@@ -12,7 +12,8 @@
 // (default: no change) to "to" along "curve": "linear", "ease" (quadratic ease-out), "wave"
 // (out and back, smooth), "bounce" (out and back, a hop), "hold" (at "to" throughout); "cycles"
 // repeats the curve within one clip length. Rotation and scale turn about "pivot" (local units).
-// Looping entries use the fractional part of the normalized time, others clamp it to [0, 1].
+// A looping state uses the fractional part of the normalized time, others clamp it to [0, 1];
+// "loop" in an entry overrides what the animator says of its clip.
 
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace fw {
 
@@ -42,9 +44,13 @@ class PoseTable {
 public:
     /// Reads the table; bad entries are error lines naming `source` and are skipped.
     void Load(const nlohmann::json& j, const std::string& source);
-    /// The pose for a state (looked up by state name, then by clip name) at `normalizedTime`;
-    /// the identity pose when neither name is in the table.
-    Pose Evaluate(const std::string& state, const std::string& clip, float normalizedTime) const;
+    /// The pose for a state (looked up by state name, then by clip name) at `normalizedTime`
+    /// (0 at the clip's start, 1 at its end, beyond 1 after loops); `clipLoops` says whether the
+    /// clip repeats. The identity pose when neither name is in the table.
+    Pose Evaluate(const std::string& state, const std::string& clip, float normalizedTime,
+                  bool clipLoops = false) const;
+    /// The pose as a matrix: move, then rotation and scale about the pivot.
+    static Matrix4x4 ToMatrix(const Pose& pose);
     /// True when the table has an entry of that name.
     bool Has(const std::string& name) const { return entries_.count(name) > 0; }
 
@@ -58,6 +64,7 @@ private:
     };
     struct Entry {
         bool loop = false;
+        bool loopSet = false;  // the entry names "loop" itself
         Channel move, rotate, scale;
         Vector3 pivot;
         bool visible = true;

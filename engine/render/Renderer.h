@@ -16,6 +16,10 @@
 
 namespace fw {
 
+namespace render {
+struct CameraSetup;
+}
+
 /// Look of the scene; defaults suit the game's bright diagonal view.
 struct RenderSettings {
     Color clearColor{0.72f, 0.86f, 0.93f, 1};      // behind everything when no camera says otherwise
@@ -71,6 +75,7 @@ public:
 
 private:
     void DrawScene(int width, int height);
+    void DrawView(const render::CameraSetup& camera);
     void DrawUI(int width, int height);
 
     Engine& engine_;

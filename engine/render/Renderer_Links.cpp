@@ -1,5 +1,8 @@
-// Where the renderer reads other engine modules: animators (poses), bodies (blob shadows), UI
-// objects (drawn in the UI pass) and particle systems.
+// Where the renderer reads other engine modules: animators (poses), bodies (blob shadows) and UI
+// objects (drawn in the UI pass).
+#include "engine/anim/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PoseTable.h"
 #include "engine/render/Renderer_local.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,26 +18,39 @@ bool HasComponentNamed(const SceneObject* o, const char* type) {
 
 }  // namespace
 
-bool HasAnimator(const SceneObject* o) { return HasComponentNamed(o, "Animator"); }
+bool HasAnimator(const SceneObject* o) { return o->GetComponent<Animator>() != nullptr; }
 
-bool AnimatorPoseMatrix(SceneObject* o, Mat4& pose, bool& visible) {
-    (void)o;
-    pose = Mat4::Identity();
+bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible) {
+    pose = Matrix4x4::identity();
     visible = true;
-    return false;
+    Animator* anim = o->GetComponent<Animator>();
+    if (!anim || !anim->enabled() || anim->layerCount() == 0) return false;
+    // The model's pose table: named by its MeshRenderer (on the animated object or the first one
+    // below it).
+    MeshRenderer* mr = o->GetComponent<MeshRenderer>();
+    if (!mr) mr = o->GetComponentInChildren<MeshRenderer>(true);
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return false;
+    const PoseTable& table = engine->Service<PoseLibrary>().Get(mr ? mr->poses : std::string("Default"));
+    for (int layer = 0; layer < anim->layerCount(); ++layer) {
+        // The base layer always counts fully, as in the engines this follows.
+        const float weight = layer == 0 ? 1.0f : anim->GetLayerWeight(layer);
+        if (weight <= 0) continue;
+        const AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(layer);
+        const Pose p = table.Evaluate(info.name, info.clip, info.normalizedTime, info.loop).Weighted(weight);
+        if (!p.visible) visible = false;
+        if (!p.IsIdentity()) pose = pose * PoseTable::ToMatrix(p);
+    }
+    return true;
 }
 
 bool HasBody(const SceneObject* o) {
+    // By content type name: the renderer does not link the physics module.
     return HasComponentNamed(o, "Rigidbody") || HasComponentNamed(o, "CharacterController");
 }
 
 bool IsUIObject(const SceneObject* o) {
     return HasComponentNamed(o, "RectTransform") || HasComponentNamed(o, "Canvas");
-}
-
-void CollectParticles(Engine& engine, std::vector<ParticleInstance>& out) {
-    (void)engine;
-    (void)out;
 }
 
 }  // namespace fw::render

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer_local.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 
 namespace fw {
@@ -20,7 +21,7 @@ int MeshKey(MeshShape shape, float capsuleHeight) {
     return k;
 }
 
-Mat4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeight) {
+Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeight) {
     Vector3 s = mr.size;
     capsuleHeight = 2;
     if (mr.shape == MeshShape::Capsule) {
@@ -33,11 +34,11 @@ Mat4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeight) {
     } else if (mr.shape == MeshShape::Quad) {
         s.z = 1;
     }
-    return Mat4::TRS(mr.center, Quaternion::identity(), s);
+    return Matrix4x4::TRS(mr.center, Quaternion::identity(), s);
 }
 
-Mat4 LocalMatrix(const Transform* t) {
-    return Mat4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+Matrix4x4 LocalMatrix(const Transform* t) {
+    return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
 }
 
 }  // namespace render
@@ -57,10 +58,10 @@ struct Box3 {
 };
 
 /// World bounds of the unit mesh (-0.5..0.5 on each axis) under `m`.
-Box3 Bounds(const Mat4& m) {
+Box3 Bounds(const Matrix4x4& m) {
     Box3 b;
     for (int i = 0; i < 8; ++i)
-        b.Add(m.MultiplyPoint({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f}));
+        b.Add(m.MultiplyPoint3x4({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f}));
     return b;
 }
 
@@ -72,18 +73,20 @@ struct SceneCollector {
     const CameraSetup& camera;
     std::vector<DrawItem>& opaque;
     std::vector<DrawItem>& transparent;
+    std::vector<ParticleInstance>& particles;
     std::vector<Box3> casters;    // one per body (or flagged mesh)
     std::vector<Box3> receivers;  // every other drawn mesh
     int meshes = 0;
 
-    void Visit(Transform* t, const Mat4& parentWorld, const Mat4& modelSpace, int caster) {
+    void Visit(Transform* t, const Matrix4x4& parentWorld, const Matrix4x4& modelSpace, int caster) {
         SceneObject* o = t->gameObject();
         if (!o->activeSelf() || IsUIObject(o)) return;
-        Mat4 world = parentWorld * LocalMatrix(t);
-        Mat4 space = modelSpace;
+        if (!((unsigned(camera.cullingMask) >> unsigned(o->layer())) & 1u)) return;
+        Matrix4x4 world = parentWorld * LocalMatrix(t);
+        Matrix4x4 space = modelSpace;
         if (HasAnimator(o)) {
             space = world;
-            Mat4 pose;
+            Matrix4x4 pose;
             bool visible = true;
             if (AnimatorPoseMatrix(o, pose, visible)) {
                 if (!visible) return;
@@ -104,12 +107,19 @@ struct SceneCollector {
             }
             AddMesh(*mr, world, space, c, caster >= 0);
         }
+        for (ParticleSystem* ps : o->GetComponents<ParticleSystem>()) {
+            if (!ps->enabled()) continue;
+            for (const Particle& p : ps->particles()) {
+                const Vector3 w = ps->WorldPosition(p);
+                particles.push_back({{w.x, w.y, w.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
+            }
+        }
         for (Transform* ch : t->children()) Visit(ch, world, space, caster);
     }
 
-    void AddMesh(MeshRenderer& mr, const Mat4& world, const Mat4& modelSpace, int caster, bool onBody) {
+    void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster, bool onBody) {
         float capsule = 2;
-        const Mat4 m = world * ShapeMatrix(mr, capsule);
+        const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
         Color color = mr.color;
         DrawItem item;
         item.meshKey = MeshKey(mr.shape, capsule);
@@ -125,8 +135,8 @@ struct SceneCollector {
                 // The plane y = h of the model's space, in world space: a point on it and the
                 // normal (the inverse transpose carries normals).
                 const float h = mat->GetVector("_PlanePosition").y;
-                const Vector3 p = modelSpace.MultiplyPoint({0, h, 0});
-                const Mat4 inv = modelSpace.Inverse();
+                const Vector3 p = modelSpace.MultiplyPoint3x4({0, h, 0});
+                const Matrix4x4 inv = modelSpace.inverse();
                 Vector3 n = Vector3{inv.at(1, 0), inv.at(1, 1), inv.at(1, 2)}.normalized();
                 if (!mat->darkBelow()) n = -n;
                 plane[0] = n.x, plane[1] = n.y, plane[2] = n.z, plane[3] = -Vector3::Dot(n, p);
@@ -141,7 +151,7 @@ struct SceneCollector {
         if (color.a <= 0) return;
         ++meshes;
         if (color.a < 1) {
-            const Vector3 centre = m.MultiplyPoint({0, 0, 0});
+            const Vector3 centre = m.MultiplyPoint3x4({0, 0, 0});
             item.depth = Vector3::Dot(centre - camera.position, camera.forward);
             transparent.push_back(item);
         } else {
@@ -153,17 +163,32 @@ struct SceneCollector {
 }  // namespace
 
 void Renderer::DrawScene(int width, int height) {
-    Gpu& g = *gpu_;
-    const CameraSetup cam = ResolveCamera(engine_, settings_, float(width) / float(height));
-    if (cam.clearsColor) glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
+    // Whatever the cameras clear, the frame starts from the clear colour.
+    const Color& c = settings_.clearColor;
+    glClearColor(c.r, c.g, c.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraSetup& cam : ResolveCameras(engine_, settings_, float(width) / float(height))) {
+        GLbitfield mask = 0;
+        if (cam.clearColor) {
+            glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+        if (mask) glClear(mask);
+        DrawView(cam);
+    }
+}
 
+void Renderer::DrawView(const CameraSetup& cam) {
+    Gpu& g = *gpu_;
     g.opaque.clear();
     g.transparent.clear();
-    SceneCollector sc{engine_, cam, g.opaque, g.transparent, {}, {}, 0};
-    for (Transform* root : engine_.scene().roots()) sc.Visit(root, Mat4::Identity(), Mat4::Identity(), -1);
-    counters_.meshes = sc.meshes;
+    g.particles.clear();
+    SceneCollector sc{engine_, cam, g.opaque, g.transparent, g.particles, {}, {}, 0};
+    for (Transform* root : engine_.scene().roots()) sc.Visit(root, Matrix4x4::identity(), Matrix4x4::identity(), -1);
+    counters_.meshes += sc.meshes;
 
     // Instances: the opaque ones grouped by mesh, then the transparent ones from far to near.
     std::stable_sort(g.opaque.begin(), g.opaque.end(),
@@ -231,7 +256,7 @@ void Renderer::DrawScene(int width, int height) {
         const float alpha = settings_.shadowOpacity / (1 + 0.6f * height);
         g.shadows.push_back({{cx, ground + 0.02f, cz, radius}, {0, 0, 0, alpha}});
     }
-    counters_.shadows = int(g.shadows.size());
+    counters_.shadows += int(g.shadows.size());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -264,9 +289,7 @@ void Renderer::DrawScene(int width, int height) {
     }
 
     // Particles.
-    g.particles.clear();
-    CollectParticles(engine_, g.particles);
-    counters_.particles = int(g.particles.size());
+    counters_.particles += int(g.particles.size());
     if (!g.particles.empty()) {
         glDisable(GL_CULL_FACE);
         g.particleProgram.Use();

@@ -10,7 +10,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
-#include "engine/render/Mat4.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -50,10 +50,12 @@ struct GpuMesh {
 
 /// The view a pass draws with.
 struct CameraSetup {
-    Mat4 view, projection, viewProjection;
+    Matrix4x4 view, projection, viewProjection;
     Vector3 position, forward, right, up;  // world
     Color clear;
-    bool clearsColor = true;
+    bool clearColor = true;  // clear the colour buffer before drawing
+    bool clearDepth = true;  // clear the depth buffer before drawing
+    int cullingMask = -1;    // object layers drawn
 };
 
 /// A mesh instance of this frame, with what sorting and shadows need.
@@ -67,11 +69,11 @@ struct DrawItem {
 int MeshKey(MeshShape shape, float capsuleHeight);
 
 /// The world matrix of a mesh's shape inside its object: `center` and `size`.
-Mat4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);
+Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);
 
 /// The pose of an object that carries an animator, multiplied after its local transform; false
 /// when the object has no animator (or it is disabled).
-bool AnimatorPoseMatrix(SceneObject* o, Mat4& pose, bool& visible);
+bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible);
 /// True when the object carries an animator (the plane-reveal material's model space).
 bool HasAnimator(const SceneObject* o);
 /// True when the object carries a Rigidbody or a CharacterController (gets a blob shadow).
@@ -79,14 +81,12 @@ bool HasBody(const SceneObject* o);
 /// True when the object is part of the UI (a RectTransform or Canvas): drawn in the UI pass.
 bool IsUIObject(const SceneObject* o);
 
-/// The main camera of the scene, or the default diagonal orthographic camera.
-CameraSetup ResolveCamera(Engine& engine, const RenderSettings& settings, float aspect);
-
-/// The live particles of every playing particle system, as camera-facing quads.
-void CollectParticles(Engine& engine, std::vector<ParticleInstance>& out);
+/// The scene's enabled cameras in depth order, or the default diagonal orthographic camera
+/// when there is none (`aspect` = width / height of the target).
+std::vector<CameraSetup> ResolveCameras(Engine& engine, const RenderSettings& settings, float aspect);
 
 /// Local transform of a scene object as a matrix.
-Mat4 LocalMatrix(const Transform* t);
+Matrix4x4 LocalMatrix(const Transform* t);
 
 }  // namespace fw::render
 
