@@ -208,7 +208,7 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, const TextStyle& st
 
     const float lineHeight = (ascent_ - descent_ + lineGap_) * s * style.lineSpacing;
     const float blockHeight = (ascent_ - descent_) * s + lineHeight * float(lines.size() - 1);
-    const int a = int(style.alignment);
+    const int a = style.alignment < 0 || style.alignment > 8 ? 0 : style.alignment;
     const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
     float top = height;  // y of the block's top edge
     if (row == 1) top = (height + blockHeight) * 0.5f;

@@ -10,16 +10,9 @@
 
 namespace fw {
 
-/// Where a text sits in its rect (the nine anchors of UI texts).
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
-
 struct TextStyle {
     float fontSize = 32;   // pixels (the height of the font's em square)
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    int alignment = 0;     // 0 upper left, 1 upper centre, ... 8 lower right (row by row)
     bool wrap = true;      // break lines at spaces to fit the rect width
     float lineSpacing = 1; // multiple of the font's line height
 };

@@ -117,11 +117,11 @@ bool Renderer::Start() {
     glGenBuffers(1, &g->uiVbo);
     glBindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(20));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -154,7 +154,7 @@ void Renderer::Stop() {
     glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
     glDeleteTextures(1, &g.whiteTexture);
     if (g.fontTexture) glDeleteTextures(1, &g.fontTexture);
-    for (auto& [name, t] : g.spriteTextures) glDeleteTextures(1, &t);
+    g.sprites.Release();
     g.meshProgram.Release();
     g.shadowProgram.Release();
     g.particleProgram.Release();

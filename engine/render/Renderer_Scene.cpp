@@ -150,9 +150,8 @@ struct SceneCollector {
         else if (!onBody) receivers.push_back(bounds);
         if (color.a <= 0) return;
         ++meshes;
+        item.depth = Vector3::Dot(m.MultiplyPoint3x4({0, 0, 0}) - camera.position, camera.forward);
         if (color.a < 1) {
-            const Vector3 centre = m.MultiplyPoint3x4({0, 0, 0});
-            item.depth = Vector3::Dot(centre - camera.position, camera.forward);
             transparent.push_back(item);
         } else {
             opaque.push_back(item);
@@ -190,9 +189,11 @@ void Renderer::DrawView(const CameraSetup& cam) {
     for (Transform* root : engine_.scene().roots()) sc.Visit(root, Matrix4x4::identity(), Matrix4x4::identity(), -1);
     counters_.meshes += sc.meshes;
 
-    // Instances: the opaque ones grouped by mesh, then the transparent ones from far to near.
-    std::stable_sort(g.opaque.begin(), g.opaque.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.meshKey < b.meshKey; });
+    // Instances: the opaque ones grouped by mesh and near to far within a mesh (the rasteriser
+    // then skips hidden fragments early), then the transparent ones from far to near.
+    std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.meshKey != b.meshKey ? a.meshKey < b.meshKey : a.depth < b.depth;
+    });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     g.upload.clear();

@@ -14,7 +14,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/SpriteAtlas.h"
+#include "engine/render/SpritePages.h"
 #include "engine/render/UiBatch.h"
 
 namespace fw {
@@ -105,7 +105,7 @@ struct fw::Renderer::Gpu {
     GLuint whiteTexture = 0;
     GLuint fontTexture = 0;
     std::unique_ptr<Font> font;   // null when the font could not be loaded (texts not drawn)
-    std::map<std::string, GLuint> spriteTextures;  // by sprite group
+    render::SpritePages sprites;
 
     // Per-frame scratch, kept to reuse the memory.
     std::vector<render::DrawItem> opaque, transparent;

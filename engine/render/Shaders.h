@@ -5,7 +5,9 @@
 namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
-// is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha.
+// is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
+// per vertex (the shapes are faceted or smooth primitives): the software rasteriser's cost is
+// per fragment, so the fragment shader only picks a side.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,36 +19,32 @@ layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iPlane;
 layout(location = 8) in vec4 iDark;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vDark;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vLit;
+out vec3 vDarkLit;
 out float vSide;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = iColor;
-    vDark = iDark;
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = iDark.a > 0.5 ? iColor.rgb : iColor.rgb * (uAmbient + uLightColor * diffuse);
+    vLit = vec4(lit, iColor.a);
+    vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse);
     vSide = dot(iPlane.xyz, world.xyz) + iPlane.w;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vDark;
+in vec4 vLit;
+in vec3 vDarkLit;
 in float vSide;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 rgb = vDark.a > 0.5 ? vColor.rgb : vColor.rgb * (uAmbient + uLightColor * diffuse);
-    if (vSide < 0.0) rgb = vDark.rgb * (0.8 + 0.3 * diffuse);
-    fragColor = vec4(rgb, vColor.a);
+    fragColor = vSide < 0.0 ? vec4(vDarkLit, vLit.a) : vLit;
 }
 )";
 
@@ -106,9 +104,9 @@ void main() {
 }
 )";
 
-// UI: pixel-space quads with a texture (RGBA sprites, or the one-channel font atlas).
+// UI: quads with a texture (RGBA sprites, or the one-channel font atlas).
 inline const char* kUiVertex = R"(
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
@@ -117,7 +115,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uProj * vec4(aPosition, 0.0, 1.0);
+    gl_Position = uProj * vec4(aPosition, 1.0);
 }
 )";
 

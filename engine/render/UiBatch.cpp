@@ -17,6 +17,7 @@ void UiBatch::Clear() {
     runs_.clear();
     texture_ = 0;
     alphaTexture_ = false;
+    transform_ = Matrix4x4::identity();
 }
 
 void UiBatch::SetTexture(unsigned texture, bool alphaTexture) {
@@ -38,7 +39,8 @@ UiBatch::Run& UiBatch::Current() {
 
 void UiBatch::Push(float x, float y, float u, float v, const Color& c) {
     Current().count++;
-    vertices_.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    const Vector3 p = transform_.MultiplyPoint3x4({x, y, 0});
+    vertices_.push_back({p.x, p.y, p.z, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
 }
 
 void UiBatch::AddQuad(const UiRect& r, float u0, float v0, float u1, float v1, const Color& c) {
@@ -80,8 +82,10 @@ void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, 
     }
     // Radial: a fan from the centre through points of the rect's outline. The outline between
     // two consecutive points must be straight, so the corners inside the sweep are points too.
-    const float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f, hw = w * 0.5f, hh = h * 0.5f;
-    if (hw <= 0 || hh <= 0) return;
+    // Angles are measured in the rect's normalized square, so the filled share of the area is the
+    // amount whatever the rect's aspect.
+    if (w <= 0 || h <= 0) return;
+    const float hw = 0.5f, hh = 0.5f;
     static const float kOriginDeg[4] = {-90, 0, 90, 180};  // bottom, right, top, left
     const float start = kOriginDeg[std::clamp(origin, 0, 3)] * Mathf::Deg2Rad;
     const float sweep = amount * 2 * Mathf::PI * (clockwise ? -1.0f : 1.0f);
@@ -102,9 +106,10 @@ void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, 
         const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
         const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
         const float t = std::min(tx, ty);
-        x = cx + dx * t;
-        y = cy + dy * t;
+        x = r.x0 + (0.5f + dx * t) * w;
+        y = r.y0 + (0.5f + dy * t) * h;
     };
+    const float cx = (r.x0 + r.x1) * 0.5f, cy = (r.y0 + r.y1) * 0.5f;
     float cu, cv;
     uv(cx, cy, cu, cv);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {

@@ -1,12 +1,15 @@
 #pragma once
-// The UI pass's geometry for one frame: screen-pixel triangles (origin at the bottom left) with
-// texture coordinates and colours, split into runs that share a texture, and markers where a 3D
-// model under a UI object is drawn between them. CPU only; the renderer uploads and draws it.
+// The UI pass's geometry for one frame: triangles with texture coordinates and colours, split
+// into runs that share a texture, and markers where a 3D model under a UI object is drawn between
+// them. Geometry is given in an element's local rect coordinates (pixels about its pivot) and
+// carried by the element's world matrix: screen pixels from the bottom left for overlay
+// canvases, world units for world canvases. CPU only; the renderer uploads and draws it.
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace fw {
 struct GlyphQuad;
@@ -15,7 +18,7 @@ struct GlyphQuad;
 namespace fw::render {
 
 struct UiVertex {
-    float x, y;   // screen pixels, origin bottom left
+    float x, y, z;  // after the element's world matrix
     float u, v;   // texture coordinates
     uint8_t r, g, b, a;
 };
@@ -24,7 +27,7 @@ struct UiVertex {
 enum class UiFill { None, Horizontal, Vertical, Radial360 };
 
 struct UiRect {
-    float x0, y0, x1, y1;  // screen pixels, x0 < x1, y0 < y1
+    float x0, y0, x1, y1;  // local pixels, x0 < x1, y0 < y1
 };
 
 class UiBatch {
@@ -39,6 +42,8 @@ public:
     void Clear();
     /// Starts using a texture for the triangles that follow.
     void SetTexture(unsigned texture, bool alphaTexture);
+    /// The matrix that carries the local coordinates of the geometry that follows.
+    void SetTransform(const Matrix4x4& m) { transform_ = m; }
     /// A quad with texture coordinates (u0, v0) at (x0, y1) top left and (u1, v1) at (x1, y0)
     /// bottom right (images store their rows top first).
     void AddQuad(const UiRect& r, float u0, float v0, float u1, float v1, const Color& c);
@@ -47,8 +52,8 @@ public:
     /// 2 top, 3 left. Radial fills sweep clockwise when `clockwise`.
     void AddImage(const UiRect& r, float u0, float v0, float u1, float v1, const Color& c, UiFill fill,
                   float amount, int origin, bool clockwise);
-    /// Glyph quads laid out in a rect whose bottom left is at (x, y) screen pixels, scaled by
-    /// `scale` about that corner.
+    /// Glyph quads laid out in a rect whose bottom left is at local (x, y), scaled by `scale`
+    /// about that corner.
     void AddGlyphs(const std::vector<GlyphQuad>& glyphs, float x, float y, float scale, const Color& c);
     /// Marks the place of UI model `index` in the draw order.
     void AddModel(int index);
@@ -66,6 +71,7 @@ private:
     std::vector<Run> runs_;
     unsigned texture_ = 0;
     bool alphaTexture_ = false;
+    Matrix4x4 transform_;
 };
 
 }  // namespace fw::render

@@ -51,16 +51,17 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
         if (type == "circle") return [=](float x, float y) { return (Vector2{x, y} - c).sqrMagnitude() <= r * r; };
         return [=](float x, float y) {
             const float d = (Vector2{x, y} - c).magnitude();
-            return d <= r + w * 0.5f && d >= r - w * 0.5f;
+            return d <= r && d >= r - w;
         };
     }
     if (type == "rect") {
-        Vector2 lo, hi;
+        Vector4 xywh;
         float r = 0;
-        if (!ReadField(s, "min", lo) || !ReadField(s, "max", hi)) {
-            Log::ErrorF("{}: rect needs min and max; skipped", where);
+        if (!ReadField(s, "rect", xywh) || xywh.z <= 0 || xywh.w <= 0) {
+            Log::ErrorF("{}: rect needs \"rect\": [x, y, w, h] with w, h > 0; skipped", where);
             return {};
         }
+        const Vector2 lo{xywh.x, xywh.y}, hi{xywh.x + xywh.z, xywh.y + xywh.w};
         ReadField(s, "radius", r);
         r = std::clamp(r, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
         return [=](float x, float y) {
@@ -99,16 +100,22 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
 
 }  // namespace
 
-Image RasteriseIcon(const nlohmann::json& icon, const std::string& source) {
+Image RasteriseIcon(const nlohmann::json& icon, const std::string& source, int scale) {
     Image img;
-    Vector2 size;
-    if (!icon.is_object() || !ReadField(icon, "size", size) || size.x < 1 || size.y < 1 || size.x > 1024 ||
-        size.y > 1024) {
-        Log::ErrorF("{}: an icon needs \"size\": [w, h] in 1..1024", source);
+    Vector2 size{64, 64};
+    if (!icon.is_object()) {
+        Log::ErrorF("{}: an icon must be a JSON object", source);
         return img;
     }
-    img.width = int(size.x);
-    img.height = int(size.y);
+    ReadField(icon, "size", size);
+    if (size.x < 1 || size.y < 1 || size.x > 1024 || size.y > 1024) {
+        Log::ErrorF("{}: icon size {} x {} is not in 1..1024", source, size.x, size.y);
+        return img;
+    }
+    scale = std::clamp(scale, 1, 8);
+    img.width = int(size.x) * scale;
+    img.height = int(size.y) * scale;
+    const float inv = 1.0f / float(scale);
     std::vector<float> acc(size_t(img.width) * img.height * 4, 0.0f);  // premultiplied RGBA
     if (icon.contains("shapes") && icon["shapes"].is_array()) {
         int index = 0;
@@ -121,9 +128,11 @@ Image RasteriseIcon(const nlohmann::json& icon, const std::string& source) {
             for (int y = 0; y < img.height; ++y)
                 for (int x = 0; x < img.width; ++x) {
                     int hits = 0;
+                    // Row 0 is the top; icon coordinates grow upward from the bottom.
                     for (int sy = 0; sy < kSamples; ++sy)
                         for (int sx = 0; sx < kSamples; ++sx)
-                            hits += inside(x + (sx + 0.5f) / kSamples, y + (sy + 0.5f) / kSamples);
+                            hits += inside((x + (sx + 0.5f) / kSamples) * inv,
+                                           (img.height - y - (sy + 0.5f) / kSamples) * inv);
                     if (!hits) continue;
                     const float a = c.a * float(hits) / (kSamples * kSamples);
                     float* p = &acc[(size_t(y) * img.width + x) * 4];
