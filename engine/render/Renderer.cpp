@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/render/Renderer_local.h"
@@ -126,6 +128,16 @@ bool Renderer::Start() {
 
     const uint8_t white[4] = {255, 255, 255, 255};
     g->whiteTexture = MakeTexture(1, 1, false, white, false);
+    // A soft white disc for particles drawn in the UI.
+    constexpr int kDisc = 32;
+    std::vector<uint8_t> disc(kDisc * kDisc * 4, 255);
+    for (int y = 0; y < kDisc; ++y)
+        for (int x = 0; x < kDisc; ++x) {
+            const float dx = (x + 0.5f) / kDisc * 2 - 1, dy = (y + 0.5f) / kDisc * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            disc[(y * kDisc + x) * 4 + 3] = uint8_t(255 * Mathf::Clamp01((1 - r) / 0.45f));
+        }
+    g->discTexture = MakeTexture(kDisc, kDisc, false, disc.data(), false);
     g->font = Font::Load(settings_.fontPath);
     if (g->font)
         g->fontTexture = MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, g->font->atlas().data(), true);
@@ -153,6 +165,7 @@ void Renderer::Stop() {
     const GLuint vaos[] = {g.shadowVao, g.particleVao, g.uiVao};
     glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
     glDeleteTextures(1, &g.whiteTexture);
+    glDeleteTextures(1, &g.discTexture);
     if (g.fontTexture) glDeleteTextures(1, &g.fontTexture);
     g.sprites.Release();
     g.meshProgram.Release();
@@ -165,6 +178,7 @@ void Renderer::Stop() {
 void Renderer::DrawFrame(int width, int height) {
     if (!gpu_ || width <= 0 || height <= 0) return;
     counters_ = {};
+    gpu_->instanceOrphan = true;
     glViewport(0, 0, width, height);
     DrawScene(width, height);
     DrawUI(width, height);

@@ -9,15 +9,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Image.h"
 
 namespace fw {
 
 namespace render {
 struct CameraSetup;
+struct DrawItem;
 }
 
 /// Look of the scene; defaults suit the game's bright diagonal view.
@@ -32,6 +35,7 @@ struct RenderSettings {
     // looking at the world origin along the diagonal.
     Vector3 defaultCameraPosition{-7, 14, -7};
     float defaultOrthographicSize = 7.0f;          // half the view height, world units
+    Vector3 uiLightDirection{0.35f, -0.55f, 0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
@@ -76,6 +80,9 @@ public:
 private:
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
+    void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
+                       const Vector3& lightDirection);
+    void DrawUiBatch(const Matrix4x4& projection, bool overlay);
     void DrawUI(int width, int height);
 
     Engine& engine_;

@@ -15,6 +15,10 @@ using namespace render;
 
 namespace render {
 
+namespace {
+void Store(float* dst, const Color& c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
+}  // namespace
+
 int MeshKey(MeshShape shape, float capsuleHeight) {
     int k = int(shape) * 1000;
     if (shape == MeshShape::Capsule) k += std::clamp(int(std::lround(capsuleHeight * 20)), 20, 999);
@@ -41,6 +45,42 @@ Matrix4x4 LocalMatrix(const Transform* t) {
     return Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
 }
 
+Matrix4x4 Matrix4x4FromInstance(const MeshInstance& inst) {
+    Matrix4x4 m;
+    std::copy(inst.model, inst.model + 16, m.m);
+    return m;
+}
+
+bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, DrawItem& item) {
+    float capsule = 2;
+    const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
+    Color color = mr.color;
+    item.meshKey = MeshKey(mr.shape, capsule);
+    std::copy(m.m, m.m + 16, item.instance.model);
+    float* plane = item.instance.plane;
+    plane[0] = plane[1] = plane[2] = 0, plane[3] = 1;  // always on the coloured side
+    Color dark{0, 0, 0, 0};
+    if (Material* mat = mr.sharedMaterial()) {
+        const Color& tint = mat->color();
+        color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+        if (mat->shader() == Material::Shader::Unlit) dark.a = 1;
+        if (mat->shader() == Material::Shader::PlaneReveal) {
+            // The plane y = h of the model's space, in world space: a point on it and the normal
+            // (the inverse transpose carries normals).
+            const float h = mat->GetVector("_PlanePosition").y;
+            const Vector3 p = modelSpace.MultiplyPoint3x4({0, h, 0});
+            const Matrix4x4 inv = modelSpace.inverse();
+            Vector3 n = Vector3{inv.at(1, 0), inv.at(1, 1), inv.at(1, 2)}.normalized();
+            if (!mat->darkBelow()) n = -n;
+            plane[0] = n.x, plane[1] = n.y, plane[2] = n.z, plane[3] = -Vector3::Dot(n, p);
+            dark = {mat->darkColor().r, mat->darkColor().g, mat->darkColor().b, 0};
+        }
+    }
+    Store(item.instance.color, color);
+    Store(item.instance.dark, dark);
+    return color.a > 0;
+}
+
 }  // namespace render
 
 namespace {
@@ -64,8 +104,6 @@ Box3 Bounds(const Matrix4x4& m) {
         b.Add(m.MultiplyPoint3x4({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f}));
     return b;
 }
-
-void Store(float* dst, const Color& c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
 
 /// Collects one frame's world meshes, shadow casters and shadow receivers.
 struct SceneCollector {
@@ -118,44 +156,17 @@ struct SceneCollector {
     }
 
     void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster, bool onBody) {
-        float capsule = 2;
-        const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
-        Color color = mr.color;
         DrawItem item;
-        item.meshKey = MeshKey(mr.shape, capsule);
-        std::copy(m.m, m.m + 16, item.instance.model);
-        float* plane = item.instance.plane;
-        plane[0] = plane[1] = plane[2] = 0, plane[3] = 1;  // always on the coloured side
-        Color dark{0, 0, 0, 0};
-        if (Material* mat = mr.sharedMaterial()) {
-            const Color& tint = mat->color();
-            color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
-            if (mat->shader() == Material::Shader::Unlit) dark.a = 1;
-            if (mat->shader() == Material::Shader::PlaneReveal) {
-                // The plane y = h of the model's space, in world space: a point on it and the
-                // normal (the inverse transpose carries normals).
-                const float h = mat->GetVector("_PlanePosition").y;
-                const Vector3 p = modelSpace.MultiplyPoint3x4({0, h, 0});
-                const Matrix4x4 inv = modelSpace.inverse();
-                Vector3 n = Vector3{inv.at(1, 0), inv.at(1, 1), inv.at(1, 2)}.normalized();
-                if (!mat->darkBelow()) n = -n;
-                plane[0] = n.x, plane[1] = n.y, plane[2] = n.z, plane[3] = -Vector3::Dot(n, p);
-                dark = {mat->darkColor().r, mat->darkColor().g, mat->darkColor().b, 0};
-            }
-        }
-        Store(item.instance.color, color);
-        Store(item.instance.dark, dark);
-        const Box3 bounds = Bounds(m);
+        const bool drawn = BuildMeshInstance(mr, world, modelSpace, item);
+        const Box3 bounds = Bounds(Matrix4x4FromInstance(item.instance));
         if (caster >= 0) casters[size_t(caster)].Add(bounds);
         else if (!onBody) receivers.push_back(bounds);
-        if (color.a <= 0) return;
+        if (!drawn) return;
         ++meshes;
-        item.depth = Vector3::Dot(m.MultiplyPoint3x4({0, 0, 0}) - camera.position, camera.forward);
-        if (color.a < 1) {
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        Vector3 centre{item.instance.model[12], item.instance.model[13], item.instance.model[14]};
+        item.depth = Vector3::Dot(centre - camera.position, camera.forward);
+        if (item.instance.color[3] < 1) transparent.push_back(item);
+        else opaque.push_back(item);
     }
 };
 
@@ -182,6 +193,7 @@ void Renderer::DrawScene(int width, int height) {
 
 void Renderer::DrawView(const CameraSetup& cam) {
     Gpu& g = *gpu_;
+    g.lastViewProjection = cam.viewProjection;
     g.opaque.clear();
     g.transparent.clear();
     g.particles.clear();
@@ -196,51 +208,10 @@ void Renderer::DrawView(const CameraSetup& cam) {
     });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    g.upload.clear();
-    for (const auto& d : g.opaque) g.upload.push_back(d.instance);
-    for (const auto& d : g.transparent) g.upload.push_back(d.instance);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // The engine's world is left-handed and the view mirrors z, so outward faces wind clockwise.
-    glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-
-    g.meshProgram.Use();
-    glUniformMatrix4fv(g.meshProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-    const Vector3 l = settings_.lightDirection.normalized();
-    glUniform3f(g.meshProgram.Uniform("uLightDir"), l.x, l.y, l.z);
-    glUniform3f(g.meshProgram.Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
-                settings_.lightColor.b);
-    glUniform3f(g.meshProgram.Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
-                settings_.ambientColor.b);
-    if (!g.upload.empty()) {
-        const size_t bytes = g.upload.size() * sizeof(MeshInstance);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        if (bytes > g.instanceBytes) {
-            g.instanceBytes = bytes * 2;
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceBytes), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.upload.data());
-    }
-    auto drawRun = [&](int key, size_t first, size_t count) {
-        GpuMesh& m = g.Mesh(key);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        for (int i = 0; i < 7; ++i)
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<void*>(uintptr_t(first * sizeof(MeshInstance) + i * 16)));
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
-        ++counters_.drawCalls;
-    };
-    for (size_t i = 0; i < g.opaque.size();) {
-        size_t j = i;
-        while (j < g.opaque.size() && g.opaque[j].meshKey == g.opaque[i].meshKey) ++j;
-        drawRun(g.opaque[i].meshKey, i, j - i);
-        i = j;
-    }
+    DrawInstances(g.opaque, cam.viewProjection, settings_.lightDirection);
 
     // Blob shadows: under each caster, on the highest receiver top below it.
     g.shadows.clear();
@@ -282,12 +253,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
         ++counters_.drawCalls;
     }
 
-    // Transparent meshes, far to near, one by one to keep that order.
-    if (!g.transparent.empty()) {
-        g.meshProgram.Use();
-        glEnable(GL_CULL_FACE);
-        for (size_t i = 0; i < g.transparent.size(); ++i) drawRun(g.transparent[i].meshKey, g.opaque.size() + i, 1);
-    }
+    // Transparent meshes, far to near (instances draw in their order).
+    DrawInstances(g.transparent, cam.viewProjection, settings_.lightDirection);
 
     // Particles.
     counters_.particles += int(g.particles.size());
@@ -309,6 +276,59 @@ void Renderer::DrawView(const CameraSetup& cam) {
         ++counters_.drawCalls;
     }
     glDepthMask(GL_TRUE);
+}
+
+}  // namespace fw
+
+namespace fw {
+
+void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
+                             const Vector3& lightDirection) {
+    if (items.empty()) return;
+    Gpu& g = *gpu_;
+    g.upload.clear();
+    for (const auto& d : items) g.upload.push_back(d.instance);
+    // The frame's instances go one after another into a streamed buffer; a draw never overwrites
+    // the data of an earlier one, so the rasteriser need not wait.
+    const size_t bytes = g.upload.size() * sizeof(MeshInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    if (g.instanceOrphan || g.instanceCursor + bytes > g.instanceBytes) {
+        // A fresh store (the old one stays with the draws that use it); grown when too small.
+        if (bytes > g.instanceBytes) g.instanceBytes = std::max(g.instanceBytes * 2, bytes * 4);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceBytes), nullptr, GL_STREAM_DRAW);
+        g.instanceCursor = 0;
+        g.instanceOrphan = false;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(g.instanceCursor), GLsizeiptr(bytes), g.upload.data());
+    const size_t base = g.instanceCursor;
+    g.instanceCursor += bytes;
+
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The engine's world is left-handed and the views mirror z, so outward faces wind clockwise.
+    glFrontFace(GL_CW);
+    g.meshProgram.Use();
+    glUniformMatrix4fv(g.meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+    const Vector3 l = lightDirection.normalized();
+    glUniform3f(g.meshProgram.Uniform("uLightDir"), l.x, l.y, l.z);
+    glUniform3f(g.meshProgram.Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
+                settings_.lightColor.b);
+    glUniform3f(g.meshProgram.Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
+                settings_.ambientColor.b);
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i;
+        while (j < items.size() && items[j].meshKey == items[i].meshKey) ++j;
+        GpuMesh& m = g.Mesh(items[i].meshKey);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        for (int k = 0; k < 7; ++k)
+            glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(uintptr_t(base + i * sizeof(MeshInstance) + k * 16)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(j - i));
+        ++counters_.drawCalls;
+        i = j;
+    }
+    glDisable(GL_CULL_FACE);
 }
 
 }  // namespace fw

@@ -1,13 +1,9 @@
-// The UI pass: canvases in their order, images, texts and UI models over the scene.
+// The UI pass (the UI module's canvases are drawn here once it is part of the build).
 #include "engine/render/Renderer_local.h"
 
 namespace fw {
 
-using namespace render;
-
-void Renderer::DrawUI(int width, int height) {
-    (void)width;
-    (void)height;
-}
+void Renderer::DrawUI(int, int) {}
+void Renderer::DrawUiBatch(const Matrix4x4&, bool) {}
 
 }  // namespace fw

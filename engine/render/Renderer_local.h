@@ -65,11 +65,25 @@ struct DrawItem {
     float depth = 0;  // view-space distance (transparent sorting)
 };
 
+/// A 3D model placed under a UI object: its meshes in the UI's space.
+struct UiModel {
+    std::vector<DrawItem> items;
+    float alpha = 1;             // canvas group alpha above it
+    Matrix4x4 modelSpace;        // the plane-reveal material's model space
+};
+
 /// Key of the GPU mesh for a shape (capsules by their height in diameters, in steps of 1/20).
 int MeshKey(MeshShape shape, float capsuleHeight);
 
 /// The world matrix of a mesh's shape inside its object: `center` and `size`.
 Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);
+
+/// Fills `item` with the instance of a MeshRenderer drawn with `world` (its object's matrix,
+/// posed); `modelSpace` places a plane-reveal material's plane. False when it is invisible
+/// (alpha 0); the instance is filled anyway.
+bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, DrawItem& item);
+/// The model matrix stored in an instance.
+Matrix4x4 Matrix4x4FromInstance(const MeshInstance& inst);
 
 /// The pose of an object that carries an animator, multiplied after its local transform; false
 /// when the object has no animator (or it is disabled).
@@ -95,6 +109,8 @@ struct fw::Renderer::Gpu {
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceBytes = 0;     // capacity of instanceVbo
+    size_t instanceCursor = 0;    // bytes of instanceVbo used this frame
+    bool instanceOrphan = true;   // the next upload takes a fresh store (set at each frame start)
     GLuint cornerVbo = 0;         // the unit quad's corners (-1..1) for shadows and particles
     GLuint shadowVao = 0, shadowVbo = 0;
     size_t shadowBytes = 0;
@@ -103,6 +119,7 @@ struct fw::Renderer::Gpu {
     GLuint uiVao = 0, uiVbo = 0;
     size_t uiBytes = 0;
     GLuint whiteTexture = 0;
+    GLuint discTexture = 0;       // a soft white disc (UI particles)
     GLuint fontTexture = 0;
     std::unique_ptr<Font> font;   // null when the font could not be loaded (texts not drawn)
     render::SpritePages sprites;
@@ -113,6 +130,8 @@ struct fw::Renderer::Gpu {
     std::vector<render::ShadowInstance> shadows;
     std::vector<render::ParticleInstance> particles;
     render::UiBatch ui;
+    std::vector<render::UiModel> uiModels;
+    Matrix4x4 lastViewProjection;  // of the last camera drawn (world canvases)
 
     render::GpuMesh& Mesh(int key);
 };
