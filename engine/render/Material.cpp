@@ -41,6 +41,14 @@ void Material::Load(const nlohmann::json& j, const std::string& source) {
     }
 }
 
+Material* MaterialLibrary::Add(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto& slot = materials_[name];
+    if (slot) *slot = Material(name);
+    else slot = std::make_unique<Material>(name);
+    return slot.get();
+}
+
 Material* MaterialLibrary::Get(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = materials_.find(name);

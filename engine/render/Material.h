@@ -68,6 +68,9 @@ public:
     /// The shared material `name`, loaded from "Materials/<name>" on first use. A missing or bad
     /// file is an error line and a plain lit material of that name. Null for an empty name.
     Material* Get(const std::string& name);
+    /// A plain lit material `name` made by code (tests, generated content); one of that name is
+    /// reset to plain lit in place, so renderers that use it see the change. Null for an empty name.
+    Material* Add(const std::string& name);
 
 private:
     Engine& engine_;

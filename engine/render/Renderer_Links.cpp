@@ -1,6 +1,8 @@
 // Where the renderer reads other engine modules: animators (poses), bodies (blob shadows) and UI
 // objects (drawn in the UI pass).
 #include "engine/anim/Animator.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PoseTable.h"
 #include "engine/render/Renderer_local.h"
@@ -45,8 +47,7 @@ bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible) {
 }
 
 bool HasBody(const SceneObject* o) {
-    // By content type name: the renderer does not link the physics module.
-    return HasComponentNamed(o, "Rigidbody") || HasComponentNamed(o, "CharacterController");
+    return o->GetComponent<Rigidbody>() != nullptr || o->GetComponent<CharacterController>() != nullptr;
 }
 
 bool IsUIObject(const SceneObject* o) {

@@ -116,14 +116,16 @@ struct SceneCollector {
     std::vector<Box3> receivers;  // every other drawn mesh
     int meshes = 0;
 
-    void Visit(Transform* t, const Matrix4x4& parentWorld, const Matrix4x4& modelSpace, int caster) {
+    /// `modelSpace` is the matrix of the nearest animated ancestor (the plane-reveal material's
+    /// space), or null when there is none (then each mesh's own object is its space).
+    void Visit(Transform* t, const Matrix4x4& parentWorld, const Matrix4x4* modelSpace, int caster) {
         SceneObject* o = t->gameObject();
         if (!o->activeSelf() || IsUIObject(o)) return;
         if (!((unsigned(camera.cullingMask) >> unsigned(o->layer())) & 1u)) return;
         Matrix4x4 world = parentWorld * LocalMatrix(t);
-        Matrix4x4 space = modelSpace;
+        const Matrix4x4 unposed = world;
         if (HasAnimator(o)) {
-            space = world;
+            modelSpace = &unposed;
             Matrix4x4 pose;
             bool visible = true;
             if (AnimatorPoseMatrix(o, pose, visible)) {
@@ -143,7 +145,7 @@ struct SceneCollector {
                 c = int(casters.size());
                 casters.emplace_back();
             }
-            AddMesh(*mr, world, space, c, caster >= 0);
+            AddMesh(*mr, world, modelSpace ? *modelSpace : unposed, c, caster >= 0);
         }
         for (ParticleSystem* ps : o->GetComponents<ParticleSystem>()) {
             if (!ps->enabled()) continue;
@@ -152,7 +154,7 @@ struct SceneCollector {
                 particles.push_back({{w.x, w.y, w.z, p.size}, {p.color.r, p.color.g, p.color.b, p.color.a}});
             }
         }
-        for (Transform* ch : t->children()) Visit(ch, world, space, caster);
+        for (Transform* ch : t->children()) Visit(ch, world, modelSpace, caster);
     }
 
     void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster, bool onBody) {
@@ -198,7 +200,7 @@ void Renderer::DrawView(const CameraSetup& cam) {
     g.transparent.clear();
     g.particles.clear();
     SceneCollector sc{engine_, cam, g.opaque, g.transparent, g.particles, {}, {}, 0};
-    for (Transform* root : engine_.scene().roots()) sc.Visit(root, Matrix4x4::identity(), Matrix4x4::identity(), -1);
+    for (Transform* root : engine_.scene().roots()) sc.Visit(root, Matrix4x4::identity(), nullptr, -1);
     counters_.meshes += sc.meshes;
 
     // Instances: the opaque ones grouped by mesh and near to far within a mesh (the rasteriser

@@ -6,12 +6,18 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Image.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -92,4 +98,83 @@ TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxAndFloor) {
     const Image::Pixel floor = img.At(fx, fy);
     EXPECT_FALSE(Near(floor, kSky, 10)) << "the floor covers the ground plane";
     EXPECT_NEAR(int(floor.r), int(floor.b), 40) << "the floor is grey";
+}
+
+TEST_F(ScreenshotTest, PlaneRevealIsDarkBelowItsHeightAndBodiesGetBlobShadows) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+
+    // A 2-unit pillar whose material divides it at height 0 of its own space (world y = 1).
+    Material* reveal = engine.Service<MaterialLibrary>().Add("Reveal");
+    reveal->SetShader(Material::Shader::PlaneReveal);
+    reveal->SetDarkColor({0.1f, 0.1f, 0.1f, 1});
+    reveal->SetVector("_PlanePosition", {0, 0, 0, 0});
+    SceneObject* pillar = engine.scene().CreateObject("pillar");
+    pillar->transform()->SetPosition({-2, 1, 0});
+    auto* pm = pillar->AddComponent<MeshRenderer>();
+    pm->size = {1, 2, 1};
+    pm->color = {0.2f, 0.8f, 0.2f, 1};
+    pm->material = "Reveal";
+
+    // A ball with a body, 2.5 units above the floor.
+    SceneObject* ball = engine.scene().CreateObject("ball");
+    ball->transform()->SetPosition({2, 2.5f, -1});
+    ball->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
+    ball->AddComponent<Rigidbody>();
+
+    const Image img = r.Capture(kW, kH);
+    ASSERT_TRUE(img.valid());
+    EXPECT_EQ(r.counters().shadows, 1) << "only the body casts a blob shadow";
+    int x, y;
+    Project({-2.5f, 0.5f, 0}, x, y);
+    const Image::Pixel below = img.At(x, y);
+    Project({-2.5f, 1.5f, 0}, x, y);
+    const Image::Pixel above = img.At(x, y);
+    EXPECT_LT(below.g, 60) << "dark below the plane";
+    EXPECT_GT(above.g, 120) << "in colour above it";
+    EXPECT_LT(above.r, 100);
+
+    // Moving the plane up (as the level end window does) darkens the upper part too.
+    reveal->SetVector("_PlanePosition", {0, 0.9f, 0, 0});
+    const Image higher = r.Capture(kW, kH);
+    EXPECT_LT(higher.At(x, y).g, 60);
+
+    Project({2, 0, -1}, x, y);
+    const Image::Pixel shadow = img.At(x, y);
+    Project({0.5f, 0, -2.5f}, x, y);
+    const Image::Pixel open = img.At(x, y);
+    EXPECT_LT(int(shadow.r) + shadow.g + shadow.b, int(open.r) + open.g + open.b - 30)
+        << "the floor under the ball is darker than beside it";
+}
+
+TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    SceneObject* model = engine.scene().CreateObject("model");
+    model->transform()->SetPosition({-2, 0, 0});
+    auto* mm = model->AddComponent<MeshRenderer>();
+    mm->size = {0.6f, 2, 0.6f};
+    mm->center = {0, 1, 0};
+    mm->color = {0.2f, 0.2f, 0.9f, 1};
+    auto* anim = model->AddComponent<Animator>();
+    anim->SetController(AnimatorController::FromJson(nlohmann::json::parse(R"({"layers": [{"name": "Base",
+        "states": [{"name": "On"}, {"name": "Off"}, {"name": "death", "length": 0.5}]}]})"), "test"));
+
+    int x, y;
+    Project({-2, 1.6f, 0}, x, y);  // the upper part of the standing model
+    // The model is blue; the floor behind it is grey.
+    auto blueness = [&](const Image& img) { return int(img.At(x, y).b) - int(img.At(x, y).r); };
+    EXPECT_GT(blueness(r.Capture(kW, kH)), 80) << "standing in state On";
+    const int shown = r.counters().meshes;
+
+    anim->Play("Off", 0, 0);
+    r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().meshes, shown - 1) << "state Off hides the model";
+
+    anim->Play("death", 0, 1.0f);  // the end of the fall: lying on the floor
+    EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
