@@ -73,6 +73,8 @@ public:
 
     /// The default framebuffer's pixels, RGBA, top row first (GL rows are flipped here).
     Image ReadPixels() const;
+    /// ReadPixels written as a PNG; false with an error line when the file cannot be written.
+    bool SavePng(const std::string& path) const { return WritePng(path, ReadPixels()); }
 
     /// The SDL window (platform code and tests only).
     SDL_Window* sdlWindow() const { return window_; }
