@@ -10,7 +10,7 @@ namespace fw {
 bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
     Renderer* running = engine.FindService<Renderer>();
     if (running && running->started()) {
-        const Image img = running->Capture(width, height);
+        const Bitmap img = running->Capture(width, height);
         return img.valid() && WritePng(path, img);
     }
     // The window only provides the context; the frame goes into a framebuffer of the asked size.
@@ -21,7 +21,7 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
     }
     Renderer& r = engine.Service<Renderer>();
     if (!r.Start()) return false;
-    const Image img = r.Capture(width, height);
+    const Bitmap img = r.Capture(width, height);
     r.Stop();
     bool ok = img.valid() && WritePng(path, img);
     if (ok) Log::InfoF("screenshot: {} ({} x {})", path, width, height);

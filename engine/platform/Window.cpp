@@ -129,8 +129,8 @@ void Window::ToggleFullscreen() {
     fullscreen_ = want;
 }
 
-Image Window::ReadPixels() const {
-    Image img;
+Bitmap Window::ReadPixels() const {
+    Bitmap img;
     img.width = drawableW_;
     img.height = drawableH_;
     img.rgba.resize(size_t(img.width) * img.height * 4);

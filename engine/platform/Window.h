@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -72,7 +72,7 @@ public:
     bool fullscreen() const { return fullscreen_; }
 
     /// The default framebuffer's pixels, RGBA, top row first (GL rows are flipped here).
-    Image ReadPixels() const;
+    Bitmap ReadPixels() const;
     /// ReadPixels written as a PNG; false with an error line when the file cannot be written.
     bool SavePng(const std::string& path) const { return WritePng(path, ReadPixels()); }
 

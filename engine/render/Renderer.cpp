@@ -185,8 +185,8 @@ void Renderer::DrawFrame(int width, int height) {
     glBindVertexArray(0);
 }
 
-Image Renderer::Capture(int width, int height) {
-    Image img;
+Bitmap Renderer::Capture(int width, int height) {
+    Bitmap img;
     if (!gpu_) {
         Log::Error("screenshot: the renderer has not started");
         return img;

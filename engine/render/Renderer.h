@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 #include "engine/math/Matrix4x4.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace fw {
 
@@ -69,7 +69,7 @@ public:
     /// Draws one frame offscreen (a framebuffer object of `width` x `height`) and returns its
     /// pixels, RGBA, top row first; the engine's screen size reads `width` x `height` meanwhile.
     /// An empty image before Start or when the framebuffer cannot be made.
-    Image Capture(int width, int height);
+    Bitmap Capture(int width, int height);
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.

@@ -7,18 +7,10 @@
 #include "engine/render/PoseTable.h"
 #include "engine/render/Renderer_local.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace fw::render {
-
-namespace {
-
-bool HasComponentNamed(const SceneObject* o, const char* type) {
-    for (const auto& c : o->components())
-        if (!c->IsDestroyed() && c->TypeName() == type) return true;
-    return false;
-}
-
-}  // namespace
 
 bool HasAnimator(const SceneObject* o) { return o->GetComponent<Animator>() != nullptr; }
 
@@ -51,7 +43,7 @@ bool HasBody(const SceneObject* o) {
 }
 
 bool IsUIObject(const SceneObject* o) {
-    return HasComponentNamed(o, "RectTransform") || HasComponentNamed(o, "Canvas");
+    return o->GetComponent<RectTransform>() != nullptr || o->GetComponent<Canvas>() != nullptr;
 }
 
 }  // namespace fw::render

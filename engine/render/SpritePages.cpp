@@ -35,16 +35,16 @@ void SpritePages::Release() {
     slots_.clear();
 }
 
-const SpriteSlot& SpritePages::Get(const std::string& key, const std::function<Image()>& decode) {
+const SpriteSlot& SpritePages::Get(const std::string& key, const std::function<Bitmap()>& decode) {
     auto it = slots_.find(key);
     if (it != slots_.end()) return it->second;
-    const Image img = decode();
+    const Bitmap img = decode();
     SpriteSlot slot;
     if (img.valid()) slot = Place(img);
     return slots_.emplace(key, slot).first->second;
 }
 
-SpriteSlot SpritePages::Place(const Image& img) {
+SpriteSlot SpritePages::Place(const Bitmap& img) {
     const int w = img.width + 2 * kBorder, h = img.height + 2 * kBorder;
     SpriteSlot slot;
     if (w > kPageSize || h > kPageSize / 2) {

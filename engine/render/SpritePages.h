@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace fw::render {
 
@@ -27,7 +27,7 @@ public:
 
     /// The slot of sprite `key`; on first use `decode` makes its pixels (an invalid image gives a
     /// slot without texture, remembered so decoding is not retried every frame).
-    const SpriteSlot& Get(const std::string& key, const std::function<Image()>& decode);
+    const SpriteSlot& Get(const std::string& key, const std::function<Bitmap()>& decode);
     /// Deletes every texture (the context must be current).
     void Release();
 
@@ -36,7 +36,7 @@ private:
         unsigned texture = 0;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;  // the open shelf
     };
-    SpriteSlot Place(const Image& img);
+    SpriteSlot Place(const Bitmap& img);
 
     std::vector<Page> pages_;
     std::vector<unsigned> ownTextures_;   // sprites too large for a page

@@ -100,8 +100,8 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
 
 }  // namespace
 
-Image RasteriseIcon(const nlohmann::json& icon, const std::string& source, int scale) {
-    Image img;
+Bitmap RasteriseIcon(const nlohmann::json& icon, const std::string& source, int scale) {
+    Bitmap img;
     Vector2 size{64, 64};
     if (!icon.is_object()) {
         Log::ErrorF("{}: an icon must be a JSON object", source);

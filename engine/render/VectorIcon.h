@@ -15,13 +15,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace fw {
 
 /// Rasterises one icon description at `scale` pixels per icon pixel (1..8), top row first; bad
 /// shapes are error lines naming `source` and are skipped. An invalid image when the description
 /// is not an object or its size is not in 1..1024.
-Image RasteriseIcon(const nlohmann::json& icon, const std::string& source, int scale = 1);
+Bitmap RasteriseIcon(const nlohmann::json& icon, const std::string& source, int scale = 1);
 
 }  // namespace fw

@@ -119,11 +119,11 @@ TEST(VectorIconTest, ShapesPaintInIconPixelsFromTheLowerLeft) {
         {"type": "circle", "center": [16, 20], "radius": 6, "color": "#00FF00"},
         {"type": "bogus", "color": "#0000FF"}]})");
     LogCapture log;
-    const Image img = RasteriseIcon(icon, "test icon", 2);
+    const Bitmap img = RasteriseIcon(icon, "test icon", 2);
     ASSERT_TRUE(img.valid());
     EXPECT_EQ(img.width, 64);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "bogus"));
-    const Image::Pixel bottom = img.At(10, 60), top = img.At(10, 2), circle = img.At(32, 64 - 40);
+    const Bitmap::Pixel bottom = img.At(10, 60), top = img.At(10, 2), circle = img.At(32, 64 - 40);
     EXPECT_EQ(bottom.r, 255) << "the rect at y 0..8 is in the bottom rows";
     EXPECT_EQ(bottom.a, 255);
     EXPECT_EQ(top.a, 0) << "nothing at the top";

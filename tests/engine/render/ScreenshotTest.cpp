@@ -15,12 +15,17 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
 
 using namespace fw;
 
@@ -30,6 +35,8 @@ constexpr int kW = 750, kH = 1334;
 const Color kFloor{0.55f, 0.55f, 0.6f, 1};
 const Color kBox{0.9f, 0.15f, 0.1f, 1};
 const Color kSky{0.3f, 0.5f, 0.8f, 1};
+const Color kPanel{0.98f, 0.85f, 0.2f, 1};
+const Color kInk{0.1f, 0.1f, 0.45f, 1};
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -53,6 +60,33 @@ protected:
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(5);
         camera->SetBackgroundColor(kSky);
+
+        // The UI: a root at the design resolution, one canvas, a yellow panel near the top with
+        // a dark text across it.
+        SceneObject* root = engine.scene().CreateObject("UIRoot");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<UIRoot>();
+        SceneObject* canvas = Element("NormalPanel", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        canvas->AddComponent<Canvas>();
+        SceneObject* panel = Element("panel", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {500, 160});
+        panel->AddComponent<fw::Image>()->SetColor(kPanel);
+        SceneObject* label = Element("label", panel->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* text = label->AddComponent<Text>();
+        text->SetText("FLATWALK");
+        text->SetFontSize(72);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(kInk);
+    }
+
+    SceneObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                         Vector2 size) {
+        SceneObject* o = engine.scene().CreateObject(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetAnchorMin(anchorMin);
+        r->SetAnchorMax(anchorMax);
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(pos);
+        return o;
     }
 
     /// Screen pixel (top-left origin, as the PNG stores rows) of a world point.
@@ -66,18 +100,18 @@ protected:
     Camera* camera = nullptr;
 };
 
-bool Near(Image::Pixel p, const Color& c, int tolerance) {
+bool Near(Bitmap::Pixel p, const Color& c, int tolerance) {
     auto d = [&](uint8_t v, float f) { return std::abs(int(v) - int(f * 255)); };
     return d(p.r, c.r) <= tolerance && d(p.g, c.g) <= tolerance && d(p.b, c.b) <= tolerance;
 }
 
 }  // namespace
 
-TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxAndFloor) {
+TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxFloorPanelAndText) {
     const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "render_fixture.png").string();
     std::filesystem::remove(path);
     ASSERT_TRUE(SaveScreenshot(engine, path, kW, kH));
-    const Image img = LoadImageFile(path);
+    const Bitmap img = LoadBitmap(path);
     ASSERT_TRUE(img.valid());
     ASSERT_EQ(img.width, kW);
     ASSERT_EQ(img.height, kH);
@@ -87,7 +121,7 @@ TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxAndFloor) {
     int bx, by;
     Project({2, 0.5f, 0}, bx, by);
     EXPECT_GT(bx, kW / 2 + 100) << "+x is to the right of the diagonal view";
-    const Image::Pixel centre = img.At(bx, by);
+    const Bitmap::Pixel centre = img.At(bx, by);
     // Lit red: red dominates, green and blue stay low.
     EXPECT_GT(centre.r, 120);
     EXPECT_LT(centre.g, 80);
@@ -95,9 +129,21 @@ TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxAndFloor) {
 
     int fx, fy;
     Project({4, 0, -3}, fx, fy);
-    const Image::Pixel floor = img.At(fx, fy);
+    const Bitmap::Pixel floor = img.At(fx, fy);
     EXPECT_FALSE(Near(floor, kSky, 10)) << "the floor covers the ground plane";
     EXPECT_NEAR(int(floor.r), int(floor.b), 40) << "the floor is grey";
+
+    // The panel spans x 125..625 and y 120..280 from the top (its centre 200 below the top edge);
+    // the text fills its middle with ink and leaves the panel's corners yellow.
+    EXPECT_TRUE(Near(img.At(130, 125), kPanel, 3)) << "panel corner";
+    EXPECT_TRUE(Near(img.At(620, 275), kPanel, 3)) << "panel corner";
+    int ink = 0, inkOutside = 0;
+    for (int y = 120; y < 280; ++y)
+        for (int x = 125; x < 625; ++x) ink += Near(img.At(x, y), kInk, 40);
+    for (int y = 300; y < 400; ++y)
+        for (int x = 125; x < 625; ++x) inkOutside += Near(img.At(x, y), kInk, 40);
+    EXPECT_GT(ink, 3000) << "text pixels inside the panel";
+    EXPECT_EQ(inkOutside, 0) << "no text pixels below it";
 }
 
 TEST_F(ScreenshotTest, PlaneRevealIsDarkBelowItsHeightAndBodiesGetBlobShadows) {
@@ -124,27 +170,27 @@ TEST_F(ScreenshotTest, PlaneRevealIsDarkBelowItsHeightAndBodiesGetBlobShadows) {
     ball->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
     ball->AddComponent<Rigidbody>();
 
-    const Image img = r.Capture(kW, kH);
+    const Bitmap img = r.Capture(kW, kH);
     ASSERT_TRUE(img.valid());
     EXPECT_EQ(r.counters().shadows, 1) << "only the body casts a blob shadow";
     int x, y;
     Project({-2.5f, 0.5f, 0}, x, y);
-    const Image::Pixel below = img.At(x, y);
+    const Bitmap::Pixel below = img.At(x, y);
     Project({-2.5f, 1.5f, 0}, x, y);
-    const Image::Pixel above = img.At(x, y);
+    const Bitmap::Pixel above = img.At(x, y);
     EXPECT_LT(below.g, 60) << "dark below the plane";
     EXPECT_GT(above.g, 120) << "in colour above it";
     EXPECT_LT(above.r, 100);
 
     // Moving the plane up (as the level end window does) darkens the upper part too.
     reveal->SetVector("_PlanePosition", {0, 0.9f, 0, 0});
-    const Image higher = r.Capture(kW, kH);
+    const Bitmap higher = r.Capture(kW, kH);
     EXPECT_LT(higher.At(x, y).g, 60);
 
     Project({2, 0, -1}, x, y);
-    const Image::Pixel shadow = img.At(x, y);
+    const Bitmap::Pixel shadow = img.At(x, y);
     Project({0.5f, 0, -2.5f}, x, y);
-    const Image::Pixel open = img.At(x, y);
+    const Bitmap::Pixel open = img.At(x, y);
     EXPECT_LT(int(shadow.r) + shadow.g + shadow.b, int(open.r) + open.g + open.b - 30)
         << "the floor under the ball is darker than beside it";
 }
@@ -167,7 +213,7 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     int x, y;
     Project({-2, 1.6f, 0}, x, y);  // the upper part of the standing model
     // The model is blue; the floor behind it is grey.
-    auto blueness = [&](const Image& img) { return int(img.At(x, y).b) - int(img.At(x, y).r); };
+    auto blueness = [&](const Bitmap& img) { return int(img.At(x, y).b) - int(img.At(x, y).r); };
     EXPECT_GT(blueness(r.Capture(kW, kH)), 80) << "standing in state On";
     const int shown = r.counters().meshes;
 

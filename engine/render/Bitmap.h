@@ -8,7 +8,7 @@
 
 namespace fw {
 
-struct Image {
+struct Bitmap {
     int width = 0;   // pixels
     int height = 0;  // pixels
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
@@ -26,9 +26,9 @@ struct Image {
 
 /// Reads a PNG (or any format stb_image knows) as RGBA; an invalid image and an error line naming
 /// the file when it cannot be read.
-Image LoadImageFile(const std::string& path);
+Bitmap LoadBitmap(const std::string& path);
 /// Writes the image as a PNG; false with an error line when the image is empty or the file cannot
 /// be written.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Bitmap& image);
 
 }  // namespace fw

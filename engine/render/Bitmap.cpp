@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <algorithm>
 
@@ -9,13 +9,13 @@
 
 namespace fw {
 
-Image::Pixel Image::At(int x, int y) const {
+Bitmap::Pixel Bitmap::At(int x, int y) const {
     if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::FlipRows() {
+void Bitmap::FlipRows() {
     if (!valid()) return;
     const size_t row = size_t(width) * 4;
     for (int y = 0; y < height / 2; ++y)
@@ -23,8 +23,8 @@ void Image::FlipRows() {
                          rgba.begin() + (height - 1 - y) * row);
 }
 
-Image LoadImageFile(const std::string& path) {
-    Image img;
+Bitmap LoadBitmap(const std::string& path) {
+    Bitmap img;
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
@@ -38,7 +38,7 @@ Image LoadImageFile(const std::string& path) {
     return img;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Bitmap& image) {
     if (!image.valid()) {
         Log::ErrorF("png {}: nothing to write (empty image)", path);
         return false;
