@@ -1,50 +1,25 @@
 #include "game/frame/GameBoot.h"
 
 #include "engine/anim/AnimComponents.h"
-#include "engine/camera/Camera.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/log/Trace.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
-#include "game/frame/GameStateMgr.h"
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
 #include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
-#include "game/ui/shop/CurrencyMgr.h"
 
 namespace {
 
 // The scene file: its root's children become the scene's root objects.
 constexpr const char* kMainScene = "Scene/Main";
-
-nlohmann::json Vec(const fw::Vector3& v) {
-    return nlohmann::json::array({v.x, v.y, v.z});
-}
-
-void AddStateProviders() {
-    fw::Trace::AddStateProvider("camera", [] {
-        fw::Camera* cam = fw::Engine::TryCurrent() ? fw::Camera::main() : nullptr;
-        if (!cam) return nlohmann::json(nullptr);
-        return nlohmann::json{{"position", Vec(cam->transform()->position())},
-                              {"orthographicSize", cam->orthographicSize()}};
-    });
-    fw::Trace::AddStateProvider("curState", [] {
-        return GameStateMgr::HasInstance() ? nlohmann::json(ToString(GameStateMgr::Instance().curState))
-                                           : nlohmann::json(nullptr);
-    });
-    fw::Trace::AddStateProvider("gold", [] {
-        return CurrencyMgr::HasInstance() ? nlohmann::json(CurrencyMgr::Instance().Gold())
-                                          : nlohmann::json(nullptr);
-    });
-}
 
 }  // namespace
 
@@ -64,7 +39,6 @@ void GameBoot::RegisterComponents() {
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
     (void)options;
     RegisterComponents();
-    AddStateProviders();
     auto scene = engine.resources().LoadPrefab(kMainScene);
     if (!scene) {
         // LoadPrefab has named the file and the reason; without the scene nothing starts.

@@ -4,6 +4,8 @@
 // synchronously and in a fixed order; every frame after that it runs the camera, level and
 // character updates, in that order.
 
+#include <vector>
+
 #include "game/frame/Singleton.h"
 
 class Launch : public SingletonMonoBehavior<Launch> {
@@ -11,7 +13,11 @@ class Launch : public SingletonMonoBehavior<Launch> {
     /// Creation-time settings, in order: the two start-up log lines, culture "en-US", display
     /// kept awake, vertical sync 1, CoDelegator and SoundMgr added when missing, the object kept
     /// across scene loads. Replaces the base's duplicate check: there is one start-up object.
+    /// Also adds the run trace's state parts "curState", "camera" (main camera position and
+    /// orthographic size) and "gold".
     void Awake() override;
+    /// Removes the trace's state parts.
+    void OnDestroy() override;
     /// First frame: InitClient().
     void Start() override;
     /// Every frame from the first on: CameraMgr.Update, SceneMgr.Update, PlayerMgr.OnUpdate.
@@ -21,4 +27,7 @@ class Launch : public SingletonMonoBehavior<Launch> {
     void InitClient();
     /// Brings the managers up in their fixed order and switches to Main.
     void InitLogic();
+
+  private:
+    std::vector<int> stateProviders;  // ids of the trace state parts added in Awake
 };

@@ -164,6 +164,7 @@ TEST_F(LaunchTest, TheStateLineShowsTheGameStateTheCameraAndTheBalance) {
     GameBoot::Stop(engine);
     EXPECT_EQ(fw::Camera::main(), nullptr);
     EXPECT_FALSE(CurrencyMgr::HasInstance());
+    EXPECT_FALSE(fw::Trace::CollectState().contains("gold"));  // gone with the start-up object
 }
 
 // ---- the routine host
