@@ -7,6 +7,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer_local.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 
 namespace fw {
 
@@ -98,9 +100,11 @@ bool Renderer::Start() {
 #endif
     auto g = std::make_unique<Gpu>();
     if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
         !g->shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
         !g->particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
-        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
+        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
+        !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
         Log::Error("renderer: a shader failed to build; nothing is drawn");
         return false;
     }
@@ -169,9 +173,11 @@ void Renderer::Stop() {
     if (g.fontTexture) glDeleteTextures(1, &g.fontTexture);
     g.sprites.Release();
     g.meshProgram.Release();
+    g.revealProgram.Release();
     g.shadowProgram.Release();
     g.particleProgram.Release();
     g.uiProgram.Release();
+    g.uiSolidProgram.Release();
     gpu_.reset();
 }
 
@@ -215,6 +221,9 @@ Bitmap Renderer::Capture(int width, int height) {
         engine_.SetScreenSize({float(width), float(height)});
         DrawFrame(width, height);
         engine_.SetScreenSize(screen);
+        // The UI pass fitted the UI root to the capture; fit it back to the screen.
+        if (UISystem* ui = engine_.FindService<UISystem>())
+            if (UIRoot* root = ui->root()) root->Apply(screen);
         img.width = width;
         img.height = height;
         img.rgba.resize(size_t(width) * height * 4);

@@ -56,6 +56,7 @@ bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4
     const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
     Color color = mr.color;
     item.meshKey = MeshKey(mr.shape, capsule);
+    item.reveal = false;
     std::copy(m.m, m.m + 16, item.instance.model);
     float* plane = item.instance.plane;
     plane[0] = plane[1] = plane[2] = 0, plane[3] = 1;  // always on the coloured side
@@ -65,6 +66,7 @@ bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4
         color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
         if (mat->shader() == Material::Shader::Unlit) dark.a = 1;
         if (mat->shader() == Material::Shader::PlaneReveal) {
+            item.reveal = true;
             // The plane y = h of the model's space, in world space: a point on it and the normal
             // (the inverse transpose carries normals).
             const float h = mat->GetVector("_PlanePosition").y;
@@ -175,18 +177,23 @@ struct SceneCollector {
 }  // namespace
 
 void Renderer::DrawScene(int width, int height) {
-    // Whatever the cameras clear, the frame starts from the clear colour.
-    const Color& c = settings_.clearColor;
-    glClearColor(c.r, c.g, c.b, 1);
+    // Whatever the cameras clear, the frame starts from the clear colour; a full clear costs a
+    // software rasteriser milliseconds, so it is done once when the first camera clears anyway.
+    // The stencil is cleared with the depth (a packed depth-stencil buffer then clears whole).
+    const std::vector<CameraSetup> cameras = ResolveCameras(engine_, settings_, float(width) / float(height));
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraSetup& cam : ResolveCameras(engine_, settings_, float(width) / float(height))) {
+    if (!cameras.front().clearColor || !cameras.front().clearDepth) {
+        const Color& c = settings_.clearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    for (const CameraSetup& cam : cameras) {
         GLbitfield mask = 0;
         if (cam.clearColor) {
             glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
             mask |= GL_COLOR_BUFFER_BIT;
         }
-        if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+        if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         glDepthMask(GL_TRUE);
         if (mask) glClear(mask);
         DrawView(cam);
@@ -206,6 +213,7 @@ void Renderer::DrawView(const CameraSetup& cam) {
     // Instances: the opaque ones grouped by mesh and near to far within a mesh (the rasteriser
     // then skips hidden fragments early), then the transparent ones from far to near.
     std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.reveal != b.reveal) return b.reveal;
         return a.meshKey != b.meshKey ? a.meshKey < b.meshKey : a.depth < b.depth;
     });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
@@ -309,17 +317,22 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
     glCullFace(GL_BACK);
     // The engine's world is left-handed and the views mirror z, so outward faces wind clockwise.
     glFrontFace(GL_CW);
-    g.meshProgram.Use();
-    glUniformMatrix4fv(g.meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
     const Vector3 l = lightDirection.normalized();
-    glUniform3f(g.meshProgram.Uniform("uLightDir"), l.x, l.y, l.z);
-    glUniform3f(g.meshProgram.Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
-                settings_.lightColor.b);
-    glUniform3f(g.meshProgram.Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
-                settings_.ambientColor.b);
+    ShaderProgram* bound = nullptr;
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
-        while (j < items.size() && items[j].meshKey == items[i].meshKey) ++j;
+        while (j < items.size() && items[j].meshKey == items[i].meshKey && items[j].reveal == items[i].reveal) ++j;
+        ShaderProgram* program = items[i].reveal ? &g.revealProgram : &g.meshProgram;
+        if (program != bound) {
+            bound = program;
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+            glUniform3f(program->Uniform("uLightDir"), l.x, l.y, l.z);
+            glUniform3f(program->Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
+                        settings_.lightColor.b);
+            glUniform3f(program->Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
+                        settings_.ambientColor.b);
+        }
         GpuMesh& m = g.Mesh(items[i].meshKey);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);

@@ -61,6 +61,7 @@ struct CameraSetup {
 /// A mesh instance of this frame, with what sorting and shadows need.
 struct DrawItem {
     int meshKey = 0;
+    bool reveal = false;  // a plane-reveal material (drawn with the reveal program)
     MeshInstance instance;
     float depth = 0;  // view-space distance (transparent sorting)
 };
@@ -105,7 +106,7 @@ Matrix4x4 LocalMatrix(const Transform* t);
 }  // namespace fw::render
 
 struct fw::Renderer::Gpu {
-    render::ShaderProgram meshProgram, shadowProgram, particleProgram, uiProgram;
+    render::ShaderProgram meshProgram, revealProgram, shadowProgram, particleProgram, uiProgram, uiSolidProgram;
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceBytes = 0;     // capacity of instanceVbo

@@ -6,8 +6,9 @@ namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
 // is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
-// per vertex (the shapes are faceted or smooth primitives): the software rasteriser's cost is
-// per fragment, so the fragment shader only picks a side.
+// per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
+// rasteriser's cost grows with every value interpolated per fragment. Meshes without a
+// plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +23,8 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 vLit;
-out vec3 vDarkLit;
+flat out vec4 vLit;
+flat out vec3 vDarkLit;
 out float vSide;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -39,8 +40,16 @@ void main() {
 )";
 
 inline const char* kMeshFragment = R"(
-in vec4 vLit;
-in vec3 vDarkLit;
+flat in vec4 vLit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vLit;
+}
+)";
+
+inline const char* kRevealFragment = R"(
+flat in vec4 vLit;
+flat in vec3 vDarkLit;
 in float vSide;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -123,12 +132,23 @@ inline const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uAlphaTexture;
+uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = vColor * t;
+}
+)";
+
+// UI images without a sprite: the colour alone. A separate program, because a software
+// rasteriser runs the texture fetch of a uniform branch anyway and it doubles the cost.
+inline const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
