@@ -127,8 +127,7 @@ bool Renderer::Start() {
     auto g = std::make_unique<Gpu>();
     if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
         !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
-        !g->shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
-        !g->particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
+        !g->discProgram.Build("disc", shaders::kDiscVertex, shaders::kDiscFragment) ||
         !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
         !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
         Log::Error("renderer: a shader failed to build; nothing is drawn");
@@ -200,8 +199,7 @@ void Renderer::Stop() {
     g.sprites.Release();
     g.meshProgram.Release();
     g.revealProgram.Release();
-    g.shadowProgram.Release();
-    g.particleProgram.Release();
+    g.discProgram.Release();
     g.uiProgram.Release();
     g.uiSolidProgram.Release();
     gpu_.reset();

@@ -113,7 +113,7 @@ struct SceneCollector {
     const CameraSetup& camera;
     std::vector<DrawItem>& opaque;
     std::vector<DrawItem>& transparent;
-    std::vector<ParticleInstance>& particles;
+    std::vector<DiscInstance>& particles;
     std::vector<Box3> casters;    // one per body (or flagged mesh)
     std::vector<Box3> receivers;  // every other drawn mesh
     int meshes = 0;
@@ -236,7 +236,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
         const float height = std::max(0.0f, c.lo.y - ground);
         const float radius = 0.6f * std::max(c.hi.x - c.lo.x, c.hi.z - c.lo.z) / (1 + 0.2f * height);
         const float alpha = settings_.shadowOpacity / (1 + 0.6f * height);
-        g.shadows.push_back({{cx, ground + 0.02f, cz, radius}, {0, 0, 0, alpha}});
+        const Color& sc = settings_.shadowColor;
+        g.shadows.push_back({{cx, ground + 0.02f, cz, radius}, {sc.r, sc.g, sc.b, alpha}});
     }
     counters_.shadows += int(g.shadows.size());
     glEnable(GL_BLEND);
@@ -244,12 +245,13 @@ void Renderer::DrawView(const CameraSetup& cam) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     if (!g.shadows.empty()) {
-        g.shadowProgram.Use();
-        glUniformMatrix4fv(g.shadowProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-        glUniform3f(g.shadowProgram.Uniform("uShadowColor"), settings_.shadowColor.r, settings_.shadowColor.g,
-                    settings_.shadowColor.b);
+        g.discProgram.Use();
+        glUniformMatrix4fv(g.discProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
+        glUniform3f(g.discProgram.Uniform("uRight"), 1, 0, 0);  // flat on the ground
+        glUniform3f(g.discProgram.Uniform("uUp"), 0, 0, 1);
+        glUniform1f(g.discProgram.Uniform("uInner"), 0.3f);
         glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
-        const size_t bytes = g.shadows.size() * sizeof(ShadowInstance);
+        const size_t bytes = g.shadows.size() * sizeof(DiscInstance);
         if (bytes > g.shadowBytes) {
             g.shadowBytes = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.shadowBytes), nullptr, GL_STREAM_DRAW);
@@ -270,12 +272,14 @@ void Renderer::DrawView(const CameraSetup& cam) {
     counters_.particles += int(g.particles.size());
     if (!g.particles.empty()) {
         glDisable(GL_CULL_FACE);
-        g.particleProgram.Use();
-        glUniformMatrix4fv(g.particleProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-        glUniform3f(g.particleProgram.Uniform("uCamRight"), cam.right.x, cam.right.y, cam.right.z);
-        glUniform3f(g.particleProgram.Uniform("uCamUp"), cam.up.x, cam.up.y, cam.up.z);
+        g.discProgram.Use();
+        glUniformMatrix4fv(g.discProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
+        // Facing the camera; the size is the particle's side, so half of it per corner unit.
+        glUniform3f(g.discProgram.Uniform("uRight"), cam.right.x * 0.5f, cam.right.y * 0.5f, cam.right.z * 0.5f);
+        glUniform3f(g.discProgram.Uniform("uUp"), cam.up.x * 0.5f, cam.up.y * 0.5f, cam.up.z * 0.5f);
+        glUniform1f(g.discProgram.Uniform("uInner"), 0.55f);
         glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
-        const size_t bytes = g.particles.size() * sizeof(ParticleInstance);
+        const size_t bytes = g.particles.size() * sizeof(DiscInstance);
         if (bytes > g.particleBytes) {
             g.particleBytes = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.particleBytes), nullptr, GL_STREAM_DRAW);

@@ -57,59 +57,35 @@ void main() {
 }
 )";
 
-// Blob shadows: a horizontal disc per instance (centre, radius) with a soft edge.
-inline const char* kShadowVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iBlob;
-layout(location = 2) in vec4 iTint;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out float vAlpha;
-void main() {
-    vUv = aCorner;
-    vAlpha = iTint.a;
-    vec3 p = iBlob.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iBlob.w;
-    gl_Position = uViewProj * vec4(p, 1.0);
-}
-)";
-
-inline const char* kShadowFragment = R"(
-in vec2 vUv;
-in float vAlpha;
-uniform vec3 uShadowColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float r = length(vUv);
-    float a = vAlpha * (1.0 - smoothstep(0.3, 1.0, r));
-    fragColor = vec4(uShadowColor, a);
-}
-)";
-
-// Particles: camera-facing soft discs (centre, size in world units, colour).
-inline const char* kParticleVertex = R"(
+// Soft discs: blob shadows (horizontal, on the ground) and particles (facing the camera), one
+// program for both so that a software rasteriser compiles one fewer at start-up. Per instance:
+// the centre and a size (world units), and a colour; uRight and uUp span the disc (world units per
+// unit of size), uInner is where the edge starts to fade (0..1 of the radius).
+inline const char* kDiscVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
 layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform vec3 uCamRight;
-uniform vec3 uCamUp;
+uniform vec3 uRight;
+uniform vec3 uUp;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aCorner;
     vColor = iColor;
-    vec3 p = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * (0.5 * iPosSize.w);
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-inline const char* kParticleFragment = R"(
+inline const char* kDiscFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform float uInner;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float r = length(vUv);
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uInner, 1.0, r)));
 }
 )";
 
