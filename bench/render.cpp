@@ -7,6 +7,7 @@
 //                                 peak RSS, to compare with bench_bare_gl
 //   bench_render [--frames N]     the same, then N timed frames (default 600): median, p99 and max,
 //                                 then the Google Benchmark run
+//   bench_render --screenshot F   writes the level scene as a PNG after a second of frames and exits
 //
 // On 2 cores: taskset -c 0,1 env LP_NUM_THREADS=2 build/default/bench/bench_render
 #include <benchmark/benchmark.h>
@@ -31,9 +32,16 @@
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
+#include "engine/ui/UISystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
 
 using namespace fw;
 
@@ -119,8 +127,82 @@ void BuildLevel(Engine& e) {
     c->SetBackgroundColor({0.72f, 0.86f, 0.93f, 1});
 }
 
-/// The in-level HUD: joystick area, buttons, coin balance, countdown (waits for the UI model).
-void BuildHud(Engine& e) { (void)e; }
+SceneObject* Element(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    SceneObject* o = e.scene().CreateObject(name, parent);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchorMin(anchor);
+    r->SetAnchorMax(anchor);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(pos);
+    return o;
+}
+
+fw::Image* AddImage(SceneObject* o, Color c, const char* sprite = nullptr) {
+    auto* i = o->AddComponent<fw::Image>();
+    i->SetColor(c);
+    if (sprite) i->SetSprite(Sprites::Load("UI", sprite));
+    return i;
+}
+
+Text* AddText(Engine& e, Transform* parent, const char* text, int size, Color c) {
+    SceneObject* o = e.scene().CreateObject("Text", parent);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({1, 1});
+    r->SetSizeDelta({0, 0});
+    auto* t = o->AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetColor(c);
+    return t;
+}
+
+/// The in-level HUD: level title, coin balance with its icon, four buttons with labels, the
+/// double-speed countdown ring, the joystick base and knob, the tutorial hand and a tip line.
+void BuildHud(Engine& e) {
+    SceneObject* root = e.scene().CreateObject("UIRoot");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<UIRoot>();
+    SceneObject* canvas = e.scene().CreateObject("NormalPanel", root->transform());
+    auto* cr = canvas->AddComponent<RectTransform>();
+    cr->SetAnchorMin({0, 0});
+    cr->SetAnchorMax({1, 1});
+    cr->SetSizeDelta({0, 0});
+    canvas->AddComponent<Canvas>();
+    Transform* c = canvas->transform();
+    const Color panel{0.1f, 0.12f, 0.2f, 0.55f}, white = Color::white(), gold{0.98f, 0.8f, 0.2f, 1};
+
+    SceneObject* top = Element(e, "top", c, {0.5f, 1}, {0, -60}, {750, 120});
+    AddImage(top, panel);
+    AddText(e, top->transform(), "Level 12", 56, white);
+    SceneObject* coins = Element(e, "coins", c, {1, 1}, {-130, -170}, {220, 70});
+    AddImage(coins, panel);
+    AddImage(Element(e, "coin", coins->transform(), {0, 0.5f}, {35, 0}, {60, 60}), white, "coin_08");
+    AddText(e, coins->transform(), "1,280", 40, gold);
+    const char* labels[] = {"Restart", "Skip", "Skin", "Drop"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* b = Element(e, labels[i], c, {0, 0}, {100.0f + i * 183, 90}, {160, 110});
+        AddImage(b, {0.2f + 0.15f * i, 0.6f, 0.9f - 0.15f * i, 1});
+        AddText(e, b->transform(), labels[i], 34, white);
+    }
+    SceneObject* speed = Element(e, "speed", c, {0, 1}, {90, -190}, {120, 120});
+    AddImage(speed, panel);
+    fw::Image* ring = AddImage(Element(e, "ring", speed->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110}), gold);
+    ring->SetType(fw::Image::Type::Filled);
+    ring->SetFillMethod(fw::Image::FillMethod::Radial360);
+    ring->SetFillAmount(0.65f);
+    AddText(e, speed->transform(), "0:12", 34, white);
+    SceneObject* stick = Element(e, "stick", c, {0.5f, 0}, {0, 330}, {260, 260});
+    AddImage(stick, {1, 1, 1, 0.25f});
+    AddImage(Element(e, "knob", stick->transform(), {0.5f, 0.5f}, {40, 30}, {110, 110}), {1, 1, 1, 0.7f});
+    AddImage(Element(e, "hand", c, {0.5f, 0}, {80, 250}, {90, 120}), {1, 0.9f, 0.8f, 1});
+    SceneObject* tip = Element(e, "tip", c, {0.5f, 1}, {0, -260}, {600, 70});
+    AddImage(tip, panel);
+    AddText(e, tip->transform(), "Carry the key to the exit door", 32, white);
+    // The joystick's touch area: a raycast target that draws nothing.
+    AddImage(Element(e, "touch", c, {0.5f, 0.5f}, {0, 0}, {750, 1334}), {1, 1, 1, 0});
+}
 
 struct Bench {
     Engine engine{FLATWALK_CONTENT_DIR};
@@ -131,6 +213,7 @@ struct Bench {
         Log::SetConsoleLevel(LogLevel::Warning);
         RegisterRenderComponents();
         RegisterAnimComponents();
+        UISystem::RegisterComponents();
         window = Window::Create(WindowMode::Offscreen, kW, kH);
         if (!window) return;
         window->PollEvents(engine);
@@ -177,6 +260,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup-only") == 0) return 0;
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            for (int f = 0; f < 60; ++f) bench.Frame();
+            return bench.window->SavePng(argv[i + 1]) ? 0 : 1;
+        }
     }
     const RenderCounters& c = bench.engine.Service<Renderer>().counters();
     std::printf("render: %d meshes, %d shadows, %d particles, %d UI quads, %d UI meshes, %d draw calls per frame\n",

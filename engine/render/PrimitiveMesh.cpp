@@ -27,22 +27,26 @@ void BuildBox(MeshData& m) {
 }
 
 /// A surface of revolution about y from a profile of (radius, y, normal radius, normal y) points
-/// ordered from the bottom to the top.
+/// ordered from the bottom to the top. Faceted: each quad has its own four vertices and one
+/// normal (the mean of its corners'), so flat shading gives every facet one colour.
 void BuildLathe(MeshData& m, const std::vector<Vector4>& profile) {
-    const auto base = uint16_t(m.vertices.size());
-    for (const Vector4& p : profile)
-        for (int s = 0; s <= kSegments; ++s) {
-            const float a = 2 * Mathf::PI * float(s) / kSegments;
-            const float c = std::cos(a), sn = std::sin(a);
-            m.vertices.push_back({{p.x * c, p.y, p.x * sn}, Vector3{p.z * c, p.w, p.z * sn}.normalized()});
-        }
-    const int row = kSegments + 1;
+    auto point = [&](size_t r, int s, Vector3& p, Vector3& n) {
+        const float a = 2 * Mathf::PI * float(s) / kSegments;
+        const float c = std::cos(a), sn = std::sin(a);
+        p = {profile[r].x * c, profile[r].y, profile[r].x * sn};
+        n = Vector3{profile[r].z * c, profile[r].w, profile[r].z * sn}.normalized();
+    };
     for (size_t r = 0; r + 1 < profile.size(); ++r)
         for (int s = 0; s < kSegments; ++s) {
-            const auto i0 = uint16_t(base + r * row + s), i1 = uint16_t(i0 + 1);
-            const auto j0 = uint16_t(i0 + row), j1 = uint16_t(j0 + 1);
-            // The angle runs from +x toward +z, which turns clockwise about +y: wind accordingly.
-            for (uint16_t i : {i0, j0, j1, i0, j1, i1}) m.indices.push_back(i);
+            Vector3 p0, p1, q0, q1, n0, n1, m0, m1;
+            point(r, s, p0, n0);
+            point(r, s + 1, p1, n1);
+            point(r + 1, s, q0, m0);
+            point(r + 1, s + 1, q1, m1);
+            const Vector3 n = (n0 + n1 + m0 + m1).normalized();
+            // The angle runs from +x toward +z, clockwise about +y: p0, q0, q1, p1 wind
+            // counter-clockwise seen from outside.
+            AddQuad(m, p0, q0, q1, p1, n);
         }
 }
 

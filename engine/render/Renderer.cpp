@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/Renderer_local.h"
 #include "engine/render/Shaders.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 
 namespace fw {
 
@@ -22,13 +25,38 @@ GLuint MakeTexture(int w, int h, bool oneChannel, const void* pixels, bool mipma
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, oneChannel ? GL_R8 : GL_RGBA8, w, h, 0, oneChannel ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels);
+    const GLenum internal = oneChannel ? GL_R8 : GL_RGBA8, format = oneChannel ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    int levels = 1;
+    if (mipmaps) {
+        // The smaller levels are averaged here rather than by glGenerateMipmap, which costs a
+        // software rasteriser a third of a second of shader compiling at start-up.
+        const int channels = oneChannel ? 1 : 4;
+        std::vector<uint8_t> level(static_cast<const uint8_t*>(pixels),
+                                   static_cast<const uint8_t*>(pixels) + size_t(w) * h * channels);
+        while (w > 1 || h > 1) {
+            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            std::vector<uint8_t> next(size_t(nw) * nh * channels);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < channels; ++c) {
+                        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                        auto at = [&](int xx, int yy) { return int(level[(size_t(yy) * w + xx) * channels + c]); };
+                        next[(size_t(y) * nw + x) * channels + c] =
+                            uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                    }
+            level.swap(next);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, levels++, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 
@@ -98,9 +126,10 @@ bool Renderer::Start() {
 #endif
     auto g = std::make_unique<Gpu>();
     if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !g->shadowProgram.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
-        !g->particleProgram.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
-        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) {
+        !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
+        !g->discProgram.Build("disc", shaders::kDiscVertex, shaders::kDiscFragment) ||
+        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
+        !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
         Log::Error("renderer: a shader failed to build; nothing is drawn");
         return false;
     }
@@ -169,9 +198,10 @@ void Renderer::Stop() {
     if (g.fontTexture) glDeleteTextures(1, &g.fontTexture);
     g.sprites.Release();
     g.meshProgram.Release();
-    g.shadowProgram.Release();
-    g.particleProgram.Release();
+    g.revealProgram.Release();
+    g.discProgram.Release();
     g.uiProgram.Release();
+    g.uiSolidProgram.Release();
     gpu_.reset();
 }
 
@@ -215,6 +245,9 @@ Bitmap Renderer::Capture(int width, int height) {
         engine_.SetScreenSize({float(width), float(height)});
         DrawFrame(width, height);
         engine_.SetScreenSize(screen);
+        // The UI pass fitted the UI root to the capture; fit it back to the screen.
+        if (UISystem* ui = engine_.FindService<UISystem>())
+            if (UIRoot* root = ui->root()) root->Apply(screen);
         img.width = width;
         img.height = height;
         img.rgba.resize(size_t(width) * height * 4);

@@ -56,6 +56,7 @@ bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4
     const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
     Color color = mr.color;
     item.meshKey = MeshKey(mr.shape, capsule);
+    item.reveal = false;
     std::copy(m.m, m.m + 16, item.instance.model);
     float* plane = item.instance.plane;
     plane[0] = plane[1] = plane[2] = 0, plane[3] = 1;  // always on the coloured side
@@ -65,6 +66,7 @@ bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4
         color = {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
         if (mat->shader() == Material::Shader::Unlit) dark.a = 1;
         if (mat->shader() == Material::Shader::PlaneReveal) {
+            item.reveal = true;
             // The plane y = h of the model's space, in world space: a point on it and the normal
             // (the inverse transpose carries normals).
             const float h = mat->GetVector("_PlanePosition").y;
@@ -111,7 +113,7 @@ struct SceneCollector {
     const CameraSetup& camera;
     std::vector<DrawItem>& opaque;
     std::vector<DrawItem>& transparent;
-    std::vector<ParticleInstance>& particles;
+    std::vector<DiscInstance>& particles;
     std::vector<Box3> casters;    // one per body (or flagged mesh)
     std::vector<Box3> receivers;  // every other drawn mesh
     int meshes = 0;
@@ -175,18 +177,23 @@ struct SceneCollector {
 }  // namespace
 
 void Renderer::DrawScene(int width, int height) {
-    // Whatever the cameras clear, the frame starts from the clear colour.
-    const Color& c = settings_.clearColor;
-    glClearColor(c.r, c.g, c.b, 1);
+    // Whatever the cameras clear, the frame starts from the clear colour; a full clear costs a
+    // software rasteriser milliseconds, so it is done once when the first camera clears anyway.
+    // The stencil is cleared with the depth (a packed depth-stencil buffer then clears whole).
+    const std::vector<CameraSetup> cameras = ResolveCameras(engine_, settings_, float(width) / float(height));
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const CameraSetup& cam : ResolveCameras(engine_, settings_, float(width) / float(height))) {
+    if (!cameras.front().clearColor || !cameras.front().clearDepth) {
+        const Color& c = settings_.clearColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    for (const CameraSetup& cam : cameras) {
         GLbitfield mask = 0;
         if (cam.clearColor) {
             glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
             mask |= GL_COLOR_BUFFER_BIT;
         }
-        if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+        if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
         glDepthMask(GL_TRUE);
         if (mask) glClear(mask);
         DrawView(cam);
@@ -206,6 +213,7 @@ void Renderer::DrawView(const CameraSetup& cam) {
     // Instances: the opaque ones grouped by mesh and near to far within a mesh (the rasteriser
     // then skips hidden fragments early), then the transparent ones from far to near.
     std::stable_sort(g.opaque.begin(), g.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.reveal != b.reveal) return b.reveal;
         return a.meshKey != b.meshKey ? a.meshKey < b.meshKey : a.depth < b.depth;
     });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
@@ -228,7 +236,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
         const float height = std::max(0.0f, c.lo.y - ground);
         const float radius = 0.6f * std::max(c.hi.x - c.lo.x, c.hi.z - c.lo.z) / (1 + 0.2f * height);
         const float alpha = settings_.shadowOpacity / (1 + 0.6f * height);
-        g.shadows.push_back({{cx, ground + 0.02f, cz, radius}, {0, 0, 0, alpha}});
+        const Color& sc = settings_.shadowColor;
+        g.shadows.push_back({{cx, ground + 0.02f, cz, radius}, {sc.r, sc.g, sc.b, alpha}});
     }
     counters_.shadows += int(g.shadows.size());
     glEnable(GL_BLEND);
@@ -236,12 +245,13 @@ void Renderer::DrawView(const CameraSetup& cam) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     if (!g.shadows.empty()) {
-        g.shadowProgram.Use();
-        glUniformMatrix4fv(g.shadowProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-        glUniform3f(g.shadowProgram.Uniform("uShadowColor"), settings_.shadowColor.r, settings_.shadowColor.g,
-                    settings_.shadowColor.b);
+        g.discProgram.Use();
+        glUniformMatrix4fv(g.discProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
+        glUniform3f(g.discProgram.Uniform("uRight"), 1, 0, 0);  // flat on the ground
+        glUniform3f(g.discProgram.Uniform("uUp"), 0, 0, 1);
+        glUniform1f(g.discProgram.Uniform("uInner"), 0.3f);
         glBindBuffer(GL_ARRAY_BUFFER, g.shadowVbo);
-        const size_t bytes = g.shadows.size() * sizeof(ShadowInstance);
+        const size_t bytes = g.shadows.size() * sizeof(DiscInstance);
         if (bytes > g.shadowBytes) {
             g.shadowBytes = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.shadowBytes), nullptr, GL_STREAM_DRAW);
@@ -262,12 +272,14 @@ void Renderer::DrawView(const CameraSetup& cam) {
     counters_.particles += int(g.particles.size());
     if (!g.particles.empty()) {
         glDisable(GL_CULL_FACE);
-        g.particleProgram.Use();
-        glUniformMatrix4fv(g.particleProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
-        glUniform3f(g.particleProgram.Uniform("uCamRight"), cam.right.x, cam.right.y, cam.right.z);
-        glUniform3f(g.particleProgram.Uniform("uCamUp"), cam.up.x, cam.up.y, cam.up.z);
+        g.discProgram.Use();
+        glUniformMatrix4fv(g.discProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
+        // Facing the camera; the size is the particle's side, so half of it per corner unit.
+        glUniform3f(g.discProgram.Uniform("uRight"), cam.right.x * 0.5f, cam.right.y * 0.5f, cam.right.z * 0.5f);
+        glUniform3f(g.discProgram.Uniform("uUp"), cam.up.x * 0.5f, cam.up.y * 0.5f, cam.up.z * 0.5f);
+        glUniform1f(g.discProgram.Uniform("uInner"), 0.55f);
         glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
-        const size_t bytes = g.particles.size() * sizeof(ParticleInstance);
+        const size_t bytes = g.particles.size() * sizeof(DiscInstance);
         if (bytes > g.particleBytes) {
             g.particleBytes = bytes * 2;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.particleBytes), nullptr, GL_STREAM_DRAW);
@@ -309,17 +321,22 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
     glCullFace(GL_BACK);
     // The engine's world is left-handed and the views mirror z, so outward faces wind clockwise.
     glFrontFace(GL_CW);
-    g.meshProgram.Use();
-    glUniformMatrix4fv(g.meshProgram.Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
     const Vector3 l = lightDirection.normalized();
-    glUniform3f(g.meshProgram.Uniform("uLightDir"), l.x, l.y, l.z);
-    glUniform3f(g.meshProgram.Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
-                settings_.lightColor.b);
-    glUniform3f(g.meshProgram.Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
-                settings_.ambientColor.b);
+    ShaderProgram* bound = nullptr;
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
-        while (j < items.size() && items[j].meshKey == items[i].meshKey) ++j;
+        while (j < items.size() && items[j].meshKey == items[i].meshKey && items[j].reveal == items[i].reveal) ++j;
+        ShaderProgram* program = items[i].reveal ? &g.revealProgram : &g.meshProgram;
+        if (program != bound) {
+            bound = program;
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, viewProjection.m);
+            glUniform3f(program->Uniform("uLightDir"), l.x, l.y, l.z);
+            glUniform3f(program->Uniform("uLightColor"), settings_.lightColor.r, settings_.lightColor.g,
+                        settings_.lightColor.b);
+            glUniform3f(program->Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
+                        settings_.ambientColor.b);
+        }
         GpuMesh& m = g.Mesh(items[i].meshKey);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);

@@ -230,7 +230,7 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    bool uiState = false;
+    ShaderProgram* uiState = nullptr;  // the UI program bound, if any
     for (const UiBatch::Run& run : g.ui.runs()) {
         if (run.model >= 0) {
             const UiModel& m = g.uiModels[size_t(run.model)];
@@ -259,20 +259,23 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
             glEnable(GL_BLEND);
             if (overlay) glDisable(GL_DEPTH_TEST);
             glDepthMask(overlay ? GL_TRUE : GL_FALSE);
-            uiState = false;
+            uiState = nullptr;
             continue;
         }
         if (!run.count) continue;
-        if (!uiState) {
-            g.uiProgram.Use();
-            glUniformMatrix4fv(g.uiProgram.Uniform("uProj"), 1, GL_FALSE, projection.m);
-            glUniform1i(g.uiProgram.Uniform("uTexture"), 0);
+        const bool plain = !run.texture || run.texture == g.whiteTexture;
+        ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
+        if (program != uiState) {
+            program->Use();
+            glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);
+            if (!plain) glUniform1i(program->Uniform("uTexture"), 0);
             glBindVertexArray(g.uiVao);
-            glDisable(GL_CULL_FACE);
-            uiState = true;
+            uiState = program;
         }
-        glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : g.whiteTexture);
-        glUniform1i(g.uiProgram.Uniform("uAlphaTexture"), run.alphaTexture ? 1 : 0);
+        if (!plain) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1i(program->Uniform("uAlphaTexture"), run.alphaTexture ? 1 : 0);
+        }
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++counters_.drawCalls;
     }

@@ -33,12 +33,8 @@ struct MeshInstance {
     float dark[4];   // dark colour; alpha 1 = unlit
 };
 
-struct ShadowInstance {
-    float blob[4];  // centre xyz (world), radius
-    float tint[4];  // alpha in w
-};
-
-struct ParticleInstance {
+/// A blob shadow or a particle, as the disc program reads it.
+struct DiscInstance {
     float posSize[4];  // centre xyz (world), size (world units)
     float color[4];
 };
@@ -61,6 +57,7 @@ struct CameraSetup {
 /// A mesh instance of this frame, with what sorting and shadows need.
 struct DrawItem {
     int meshKey = 0;
+    bool reveal = false;  // a plane-reveal material (drawn with the reveal program)
     MeshInstance instance;
     float depth = 0;  // view-space distance (transparent sorting)
 };
@@ -105,7 +102,7 @@ Matrix4x4 LocalMatrix(const Transform* t);
 }  // namespace fw::render
 
 struct fw::Renderer::Gpu {
-    render::ShaderProgram meshProgram, shadowProgram, particleProgram, uiProgram;
+    render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceBytes = 0;     // capacity of instanceVbo
@@ -127,8 +124,8 @@ struct fw::Renderer::Gpu {
     // Per-frame scratch, kept to reuse the memory.
     std::vector<render::DrawItem> opaque, transparent;
     std::vector<render::MeshInstance> upload;
-    std::vector<render::ShadowInstance> shadows;
-    std::vector<render::ParticleInstance> particles;
+    std::vector<render::DiscInstance> shadows;
+    std::vector<render::DiscInstance> particles;
     render::UiBatch ui;
     std::vector<render::UiModel> uiModels;
     Matrix4x4 lastViewProjection;  // of the last camera drawn (world canvases)

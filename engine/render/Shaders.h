@@ -6,8 +6,9 @@ namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
 // is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
-// per vertex (the shapes are faceted or smooth primitives): the software rasteriser's cost is
-// per fragment, so the fragment shader only picks a side.
+// per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
+// rasteriser's cost grows with every value interpolated per fragment. Meshes without a
+// plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,8 +23,8 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 vLit;
-out vec3 vDarkLit;
+flat out vec4 vLit;
+flat out vec3 vDarkLit;
 out float vSide;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -39,8 +40,16 @@ void main() {
 )";
 
 inline const char* kMeshFragment = R"(
-in vec4 vLit;
-in vec3 vDarkLit;
+flat in vec4 vLit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vLit;
+}
+)";
+
+inline const char* kRevealFragment = R"(
+flat in vec4 vLit;
+flat in vec3 vDarkLit;
 in float vSide;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -48,59 +57,35 @@ void main() {
 }
 )";
 
-// Blob shadows: a horizontal disc per instance (centre, radius) with a soft edge.
-inline const char* kShadowVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 iBlob;
-layout(location = 2) in vec4 iTint;
-uniform mat4 uViewProj;
-out vec2 vUv;
-out float vAlpha;
-void main() {
-    vUv = aCorner;
-    vAlpha = iTint.a;
-    vec3 p = iBlob.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iBlob.w;
-    gl_Position = uViewProj * vec4(p, 1.0);
-}
-)";
-
-inline const char* kShadowFragment = R"(
-in vec2 vUv;
-in float vAlpha;
-uniform vec3 uShadowColor;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float r = length(vUv);
-    float a = vAlpha * (1.0 - smoothstep(0.3, 1.0, r));
-    fragColor = vec4(uShadowColor, a);
-}
-)";
-
-// Particles: camera-facing soft discs (centre, size in world units, colour).
-inline const char* kParticleVertex = R"(
+// Soft discs: blob shadows (horizontal, on the ground) and particles (facing the camera), one
+// program for both so that a software rasteriser compiles one fewer at start-up. Per instance:
+// the centre and a size (world units), and a colour; uRight and uUp span the disc (world units per
+// unit of size), uInner is where the edge starts to fade (0..1 of the radius).
+inline const char* kDiscVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
 layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform vec3 uCamRight;
-uniform vec3 uCamUp;
+uniform vec3 uRight;
+uniform vec3 uUp;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aCorner;
     vColor = iColor;
-    vec3 p = iPosSize.xyz + (uCamRight * aCorner.x + uCamUp * aCorner.y) * (0.5 * iPosSize.w);
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
-inline const char* kParticleFragment = R"(
+inline const char* kDiscFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+uniform float uInner;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float r = length(vUv);
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.55, 1.0, r)));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uInner, 1.0, r)));
 }
 )";
 
@@ -123,12 +108,23 @@ inline const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uAlphaTexture;
+uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = vColor * t;
+}
+)";
+
+// UI images without a sprite: the colour alone. A separate program, because a software
+// rasteriser runs the texture fetch of a uniform branch anyway and it doubles the cost.
+inline const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 

@@ -1,7 +1,8 @@
 #pragma once
 // Vector icons of a sprite group's atlas.json (content/Atlas/README.md), rasterised when first
 // drawn: circles, rings, rounded rectangles, polygons and thick lines in icon pixels with the
-// origin at the lower left, painted in order with 4 x 4 samples per pixel.
+// origin at the lower left, painted in order with 4 x 4 samples per icon pixel (2 x 2 per pixel
+// when rasterised at 2x or more).
 //
 //   {"size": [64, 64], "shapes": [
 //      {"type": "circle", "center": [32, 32], "radius": 30, "color": "#F5C400"},
