@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
@@ -28,6 +29,7 @@ void GameBoot::RegisterComponents() {
     fw::RegisterCameraComponents();
     fw::RegisterParticleComponents();
     fw::RegisterPhysicsComponents();
+    fw::RegisterRenderComponents();
     WindowMgr::RegisterComponents();  // the UI module's types, the window classes, the UI root
     fw::ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
     fw::ComponentRegistry::Register<Launch>("Launch");

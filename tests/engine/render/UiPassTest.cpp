@@ -66,7 +66,8 @@ protected:
     /// The captured pixel at canvas point (x, y) from the lower left (the canvas is the screen).
     Bitmap::Pixel At(const Bitmap& img, int x, int y) const { return img.At(x, kH - 1 - y); }
 
-    Engine engine{FLATWALK_CONTENT_DIR};
+    // A small content folder of its own: a vector-drawn coin in the atlas group "Vector".
+    Engine engine{FLATWALK_SOURCE_DIR "/tests/engine/render/content"};
     std::unique_ptr<Window> window;
     Transform* rootT = nullptr;
     Color clear;
@@ -114,9 +115,9 @@ TEST_F(UiPassTest, GroupAlphaFillsAndVectorSpritesShowAsAsked) {
     bar->SetType(Image::Type::Filled);
     bar->SetFillMethod(Image::FillMethod::Horizontal);
     bar->SetFillAmount(0.3f);
-    // The vector coin of the UI atlas, tinted white: its gold face in the middle.
+    // The fixture's vector coin, tinted white: its gold face in the middle.
     Image* coin = Img("coin", c->transform(), {300, 600}, {128, 128}, kWhite);
-    coin->SetSprite(Sprites::Load("UI", "coin_08"));
+    coin->SetSprite(Sprites::Load("Vector", "coin"));
     ASSERT_NE(coin->sprite(), nullptr);
 
     const Bitmap img = engine.Service<Renderer>().Capture(kW, kH);

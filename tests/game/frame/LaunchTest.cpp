@@ -127,11 +127,8 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "ShowRateWindow"));
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
-    // The only errors come from the in-level window, which the HUD's content has to supply.
-    for (const auto& l : log.Lines()) {
-        if (l.level != LogLevel::Error) continue;
-        EXPECT_NE(l.text.find("MainWindow"), std::string::npos) << l.text;
-    }
+    // The shipped content builds without a single error line.
+    for (const auto& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 
     // The start-up runs once.
     log.Clear();

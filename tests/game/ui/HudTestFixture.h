@@ -15,6 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/frame/GameBoot.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/RefDataMgr.h"
@@ -46,6 +47,7 @@ class HudTest : public ::testing::Test {
     void SetUp() override {
         engine_ = std::make_unique<fw::Engine>(FLATWALK_CONTENT_DIR);
         engine_->SetPrefs(fw::SqlitePrefs::InMemory());
+        GameBoot::RegisterComponents();  // the HUD's content holds the joystick and 3D parts
         RefDataMgr::Instance().InitBasic();
         ObjectPool::Instance().Init();
         for (SendType t : {SendType::CtrlDown, SendType::CtrlDrag, SendType::CtrlUp}) {
