@@ -117,18 +117,21 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         GameBoot::Options bootOptions;
         bootOptions.ads = o.ads;
         bootOptions.autoplay = o.autoplay;
+        SetUpAutoplay(o, bootOptions);
         GameBoot::Start(engine, bootOptions);
 
         if (!o.headless) {
             fw::Log::Warning("the window is not available in this build yet; running headless for a few seconds");
         }
         double seconds = o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : 5.0);
-        long frames = static_cast<long>(std::llround(seconds / kHeadlessFrame));
+        long frames = AutoplayFrames(o, static_cast<long>(std::llround(seconds / kHeadlessFrame)));
         size_t next = 0;
         for (long f = 1; f <= frames; ++f) {
             if (!FeedTimeline(engine, timeline, next, f * kHeadlessFrame)) break;
             engine.Frame(static_cast<float>(kHeadlessFrame));
+            if (AutoplayEnded(exitCode)) break;
         }
+        AutoplayCutShort(exitCode);
 
         // The state is read while the game still stands: Stop releases the managers that
         // provide parts of it (the open windows, the level, the character).

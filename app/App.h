@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/InputTimeline.h"
+#include "game/frame/GameBoot.h"
 
 namespace fw {
 class Engine;
@@ -25,4 +26,16 @@ public:
     /// `next` is the index of the first event not yet applied.
     static bool FeedTimeline(fw::Engine& engine, std::vector<TimelineEvent>& events, size_t& next,
                              double frameEnd);
+
+    // ---- --autoplay (App_Autoplay.cpp)
+    /// Passes the level count to the bot and has it print its lines on standard output.
+    static void SetUpAutoplay(const AppOptions& options, GameBoot::Options& boot);
+    /// Frames to run: `frames` from --seconds, or, for an autoplay run without --seconds, enough
+    /// for every asked level to use its whole time limit (the bot normally ends the run sooner).
+    static long AutoplayFrames(const AppOptions& options, long frames);
+    /// True once the bot's run has ended; `exitCode` is then its exit code.
+    static bool AutoplayEnded(int& exitCode);
+    /// After the last frame: a bot still playing fails its level (the run was cut short) and
+    /// `exitCode` becomes its exit code; nothing without the bot.
+    static void AutoplayCutShort(int& exitCode);
 };

@@ -22,6 +22,7 @@ struct AppOptions {
     int width = 750, height = 1334;  // --size WxH for screenshots
     bool stats = false;
     bool autoplay = false;
+    int levels = 0;               // --levels: levels the bot must complete (0: all with solutions)
 };
 
 struct ParseResult {

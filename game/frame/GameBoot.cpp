@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/Launch.h"
@@ -39,7 +41,6 @@ void GameBoot::RegisterComponents() {
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
-    (void)options;
     RegisterComponents();
     auto scene = engine.resources().LoadPrefab(kMainScene);
     if (!scene) {
@@ -54,6 +55,21 @@ void GameBoot::Start(fw::Engine& engine, const Options& options) {
     }
     for (const auto& node : *children)
         engine.resources().InstantiateNode(node, engine.scene(), nullptr, scene->path);
+    if (options.autoplay) StartAutoplay(engine, options);
+}
+
+void GameBoot::StartAutoplay(fw::Engine& engine, const Options& options) {
+    // Made after the scene, so it acts after the start-up component in every frame.
+    fw::SceneObject* go = engine.scene().CreateObject("Autoplay");
+    AutoplayBot::Settings settings;
+    settings.levels = options.levels;
+    settings.report = options.report;
+    go->AddComponent<AutoplayBot>()->Configure(std::move(settings));
+}
+
+std::optional<int> GameBoot::AutoplayExitCode() {
+    AutoplayBot* bot = AutoplayBot::Instance();
+    return bot ? bot->exitCode() : std::nullopt;
 }
 
 void GameBoot::Stop(fw::Engine& engine) {

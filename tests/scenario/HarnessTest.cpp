@@ -64,6 +64,8 @@ TEST(HarnessTest, BadOptionsAreRefusedWithExitCodeTwo) {
                                          {"--seconds", "-3"},
                                          {"--size", "10x"},
                                          {"--input", "/nonexistent/timeline"},
+                                         {"--levels", "2"},
+                                         {"--autoplay", "--levels", "0"},
                                          {"--frobnicate"}}) {
         auto r = Parse(bad);
         EXPECT_FALSE(r.ok) << bad[0];

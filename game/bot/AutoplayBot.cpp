@@ -1,0 +1,146 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "game/levels/SceneMgr.h"
+#include "game/player/PlayerMgr.h"
+#include "game/player/PlayerView.h"
+#include "game/util/ToolMgr.h"
+
+namespace {
+
+// The level complete window: the skin offer's decline and the plain reward; the level failed
+// window's restart.
+constexpr const char* kEndWindow = "EndWindow";
+constexpr const char* kDeclineSkin = "EndWindow/Root/SkinUnlock/btnCollect";
+constexpr const char* kPlainReward = "EndWindow/Root/Reward/btnCollect";
+constexpr const char* kFailWindow = "EndFailWindow";
+constexpr const char* kFailRestart = "EndFailWindow/Root/Reward/btnAD";
+
+}  // namespace
+
+void AutoplayBot::Configure(Settings settings) {
+    settings_ = std::move(settings);
+}
+
+void AutoplayBot::Awake() {
+    instance_ = fw::Handle<AutoplayBot>(this);
+}
+
+std::string AutoplayBot::LevelLabel() const {
+    return fmt::format("level {} ({})", levelNumber_, levelName_);
+}
+
+void AutoplayBot::Report(const std::string& line) {
+    if (settings_.report)
+        settings_.report(line);
+    else
+        fw::Log::Info(line);
+}
+
+void AutoplayBot::End(int code, const std::string& line) {
+    if (!line.empty()) Report(line);
+    finger_.Release();
+    exitCode_ = code;
+    if (fw::Trace::Enabled())
+        fw::Trace::Emit("autoplay", {{"result", code == 0 ? "done" : "failed"}, {"completed", completed_}});
+}
+
+void AutoplayBot::FailLevel(const std::string& why) {
+    if (fw::Trace::Enabled())
+        fw::Trace::Emit("autoplay", {{"level", levelNumber_}, {"file", levelName_}, {"failed", why}});
+    End(kExitFailed, fmt::format("autoplay: {} not completed: {}", LevelLabel(), why));
+}
+
+void AutoplayBot::Stop(const std::string& why) {
+    if (exitCode_) return;
+    if (inLevel_)
+        FailLevel(why);
+    else
+        End(kExitFailed, "autoplay: no level was played: " + why);
+}
+
+void AutoplayBot::BeginLevel(double now) {
+    SceneMgr& scenes = SceneMgr::Instance();
+    inLevel_ = true;
+    levelNumber_ = scenes.CurScene();
+    levelFile_ = scenes.Scene();
+    levelName_ = "Scene_" + ToolMgr::DisposeInt(levelFile_);
+    levelStart_ = now;
+    attempts_ = 1;
+    runner_.reset();
+    std::string error;
+    solution_ = Solution::Load(levelName_, error);
+    if (!solution_) {
+        fw::Log::Error("autoplay: " + error);
+        // Without a level count the run simply ends where the solutions end.
+        if (settings_.levels == 0 && completed_ > 0 && !Solution::Exists(levelName_))
+            End(0,
+                fmt::format("autoplay: {} levels completed; {} has no solution", completed_, LevelLabel()));
+        else
+            FailLevel(error);
+        return;
+    }
+    runner_ = std::make_unique<SolutionRunner>(*solution_, finger_);
+}
+
+void AutoplayBot::LevelCompleted(double now) {
+    const double seconds = now - levelStart_;
+    ++completed_;
+    if (fw::Trace::Enabled())
+        fw::Trace::Emit(
+            "autoplay",
+            {{"level", levelNumber_}, {"file", levelName_}, {"seconds", seconds}, {"attempts", attempts_}});
+    Report(fmt::format("autoplay: {} completed in {:.2f} s{}", LevelLabel(), seconds,
+                       attempts_ > 1 ? fmt::format(" ({} attempts)", attempts_) : std::string()));
+    finger_.Release();
+    const bool lastFile = levelFile_ >= SceneMgr::kLastScene;
+    if ((settings_.levels > 0 && completed_ >= settings_.levels) || (settings_.levels == 0 && lastFile))
+        End(0, fmt::format("autoplay: {} level{} completed in {:.2f} s", completed_,
+                           completed_ == 1 ? "" : "s", now - runStart_));
+}
+
+void AutoplayBot::Update() {
+    if (exitCode_) return;
+    if (!SceneMgr::HasInstance() || !PlayerMgr::HasInstance()) return;
+    SceneView* level = SceneMgr::Instance().curSceneView.get();
+    PlayerView* player = PlayerMgr::Instance().player.get();
+    if (!level || !player) return;
+
+    const double now = fw::Engine::Current().time().time();
+    finger_.Update();
+    if (!inLevel_) {
+        runStart_ = now;
+        BeginLevel(now);
+    } else if (SceneMgr::Instance().CurScene() != levelNumber_) {
+        LevelCompleted(now);
+        if (exitCode_) return;
+        BeginLevel(now);
+    }
+    if (exitCode_) return;
+    if (now - levelStart_ > kLevelLimit) {
+        FailLevel(fmt::format("not completed within {:g} s of game time ({}, attempt {})", kLevelLimit,
+                              runner_ ? runner_->Where() : std::string("no solution"), attempts_));
+        return;
+    }
+
+    if (BotFinger::WindowOpen(kFailWindow)) {
+        if (finger_.Tap(kFailRestart)) {
+            ++attempts_;
+            runner_->Restart();
+        }
+        return;
+    }
+    if (BotFinger::WindowOpen(kEndWindow)) {
+        // The skin offer comes first when there is one; its decline and the reward button each
+        // become tappable only once their panel has grown in.
+        if (!finger_.Tap(kDeclineSkin)) finger_.Tap(kPlainReward);
+        return;
+    }
+    if (runner_->Update(now, *player, *level) == SolutionRunner::Status::Failed)
+        FailLevel(fmt::format("{} (attempt {})", runner_->failure(), attempts_));
+}

@@ -1,0 +1,166 @@
+#include "game/bot/SolutionRunner.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "game/bot/BotFinger.h"
+#include "game/levels/SceneView.h"
+#include "game/player/PlayerView.h"
+
+namespace {
+
+constexpr const char* kLayDownButton = "MainWindow/Root/btnLayDown";
+// The stick is sent again when the character faces further than this from the target, degrees.
+constexpr float kFacingSlack = 4;
+constexpr float kRadToDeg = 57.29577951308232f;
+constexpr float kDegToRad = 1 / kRadToDeg;
+
+fw::Vector3 Flat(const fw::Vector3& v) {
+    return {v.x, 0, v.z};
+}
+
+}  // namespace
+
+SolutionRunner::SolutionRunner(const Solution& solution, BotFinger& finger)
+    : solution_(solution), finger_(finger) {}
+
+void SolutionRunner::Restart() {
+    index_ = 0;
+    started_ = false;
+    failure_.clear();
+    finger_.Release();
+}
+
+std::string SolutionRunner::Where() const {
+    if (index_ >= solution_.steps.size()) return "after the last step";
+    const SolutionStep& s = solution_.steps[index_];
+    return fmt::format("step {} ({})", s.index, s.Describe());
+}
+
+fw::Vector2 SolutionRunner::StickFor(const fw::Vector3& worldDir) {
+    // The character's yaw is the stick's signed angle from screen up plus the view yaw, and a yaw
+    // of a faces world (sin a, 0, cos a); so the stick's angle is the target's yaw less the view's.
+    const float yaw = std::atan2(worldDir.x, worldDir.z) * kRadToDeg;
+    const float a = (yaw - PlayerView::kViewYaw) * kDegToRad;
+    return {std::sin(a), std::cos(a)};
+}
+
+bool SolutionRunner::Holds(BotCondition condition, const PlayerView& player) {
+    switch (condition) {
+        case BotCondition::Key: {
+            fw::Transform* key = player.keyTran.get();
+            return player.keyTran.activeSelf() && key && key->parent() == player.Tran.get();
+        }
+        case BotCondition::Crate:
+            return player.crateTran.activeSelf();
+        case BotCondition::Empty:
+            return !player.hasItem;
+        case BotCondition::Control:
+            return player.handleEnable;
+    }
+    return false;
+}
+
+void SolutionRunner::Next() {
+    ++index_;
+    started_ = false;
+    if (index_ >= solution_.steps.size() || solution_.steps[index_].kind != StepKind::Walk) finger_.Release();
+}
+
+SolutionRunner::Status SolutionRunner::Fail(const std::string& why) {
+    failure_ = Where() + ": " + why;
+    finger_.Release();
+    return Status::Failed;
+}
+
+SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, SceneView& level) {
+    if (!failure_.empty()) return Status::Failed;
+    if (index_ >= solution_.steps.size()) return Status::Done;
+    const SolutionStep& step = solution_.steps[index_];
+    const bool first = !started_;
+    if (first) {
+        started_ = true;
+        stepStart_ = now;
+        tapped_ = false;
+    }
+    if (step.timeout > 0 && now - stepStart_ > step.timeout)
+        return Fail(fmt::format("not done within {:g} s", step.timeout));
+
+    switch (step.kind) {
+        case StepKind::Walk:
+            return Walk(step, first, now, player, level);
+        case StepKind::Wait:
+            finger_.Release();
+            if (now - stepStart_ >= step.seconds) Next();
+            break;
+        case StepKind::Until:
+            finger_.Release();
+            if (Holds(step.condition, player)) Next();
+            break;
+        case StepKind::LayDown:
+            finger_.Release();
+            if (!tapped_)
+                tapped_ = finger_.Tap(kLayDownButton);
+            else if (!player.hasItem && player.handleEnable)
+                Next();
+            break;
+        case StepKind::Tap:
+            if (finger_.Tap(step.path)) Next();
+            break;
+        case StepKind::Window:
+            finger_.Release();
+            if (BotFinger::WindowOpen(step.path)) Next();
+            break;
+    }
+    return Status::Running;
+}
+
+SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first, double now,
+                                            PlayerView& player, SceneView& level) {
+    fw::Transform* me = player.Tran.get();
+    fw::Transform* levelTran = level.Tran();
+    if (!me || !levelTran) return Fail("no character or no level object");
+    fw::Vector3 target;
+    if (step.hasPoint) {
+        target = levelTran->TransformPoint({step.point.x, 0, step.point.y});
+    } else {
+        fw::Transform* root = level.itemRootTran();
+        fw::Transform* object = root ? root->Find(step.path) : nullptr;
+        if (!object)
+            return Fail(
+                fmt::format("no object \"{}\" below the item root of {}", step.path, level.LevelName()));
+        target = object->position();
+    }
+    const fw::Vector3 toTarget = Flat(target - me->position());
+    const float distance = toTarget.magnitude();
+    const bool control = player.handleEnable;
+    if (first) {
+        best_ = distance;
+        bestTime_ = now;
+    }
+    if (distance <= step.within) {
+        hadControl_ = control;
+        Next();
+        return Status::Running;
+    }
+    bool refresh = false;
+    if (control) {
+        if (distance < best_ - kProgress) {
+            best_ = distance;
+            bestTime_ = now;
+        } else if (now - bestTime_ > kStuckSeconds) {
+            const fw::Vector3 at = levelTran->InverseTransformPoint(me->position());
+            return Fail(
+                fmt::format("stuck at [{:.2f}, {:.2f}], {:.2f} from the target", at.x, at.z, distance));
+        }
+        const float off = fw::Vector3::Angle(Flat(me->forward()), toTarget);
+        refresh = !hadControl_ || off > kFacingSlack;
+    } else {
+        // Time without control (a pick-up, a fall, a cut-scene) is not time spent stuck.
+        bestTime_ = now;
+    }
+    hadControl_ = control;
+    finger_.Steer(StickFor(toTarget), refresh);
+    return Status::Running;
+}

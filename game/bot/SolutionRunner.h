@@ -1,0 +1,71 @@
+#pragma once
+// Performs one level's solution, a step at a time, on the character of the level being played.
+//
+// Walks are closed loops: every frame the runner reads where the character stands and pushes
+// the stick toward the target from there, so a solution keeps working when a level, the
+// character's speed or the physics change a little. A walk arrives within its `within` distance
+// on the ground plane (height is ignored: ramps, stairs and falls take care of it). While the
+// character has no control (a pick-up, a fall, a cut-scene) the runner holds the stick and
+// waits; when control comes back it sends the direction again. A walk that gets no closer for
+// kStuckSeconds of controlled walking fails, naming the step and where the character stood.
+//
+// The runner does not look at the level end or fail windows: the bot above it does.
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "game/bot/Solution.h"
+
+class BotFinger;
+class PlayerView;
+class SceneView;
+
+class SolutionRunner {
+  public:
+    enum class Status {
+        Running,  // a step is under way
+        Done,     // every step has been performed
+        Failed,   // a step could not be performed (failure() says why)
+    };
+
+    /// Seconds of controlled walking without getting closer after which a walk fails.
+    static constexpr double kStuckSeconds = 8;
+    /// A walk counts as getting closer once it has gained this much, world units.
+    static constexpr float kProgress = 0.05f;
+
+    /// Runs `solution` with `finger` (both must outlive the runner).
+    SolutionRunner(const Solution& solution, BotFinger& finger);
+
+    /// Starts again from the first step (after the level was restarted).
+    void Restart();
+    /// Advances the current step at game time `now` (seconds) on `player` in `level`.
+    Status Update(double now, PlayerView& player, SceneView& level);
+    /// Why the runner failed ("" while it has not).
+    const std::string& failure() const { return failure_; }
+    /// "step N (what it does)" of the current step, or "after the last step".
+    std::string Where() const;
+
+    /// The stick vector (screen axes) that turns the character toward the world direction
+    /// `worldDir` (x and z used): the character faces the stick's angle plus its view yaw.
+    static fw::Vector2 StickFor(const fw::Vector3& worldDir);
+    /// Whether the character is in state `condition`.
+    static bool Holds(BotCondition condition, const PlayerView& player);
+
+  private:
+    /// Moves to the next step; releases the stick unless that step is a walk.
+    void Next();
+    Status Fail(const std::string& why);
+    /// One frame of a walk; `first` on the frame the step begins.
+    Status Walk(const SolutionStep& step, bool first, double now, PlayerView& player, SceneView& level);
+
+    const Solution& solution_;
+    BotFinger& finger_;
+    size_t index_ = 0;         // the current step
+    bool started_ = false;     // the current step has begun
+    double stepStart_ = 0;     // game time the current step began, seconds
+    float best_ = 0;           // Walk: the closest the character has come, world units
+    double bestTime_ = 0;      // Walk: game time of the last gain, seconds
+    bool hadControl_ = false;  // the character had control in the previous frame
+    bool tapped_ = false;      // LayDown: the button has been tapped
+    std::string failure_;
+};

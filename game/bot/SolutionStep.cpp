@@ -1,0 +1,31 @@
+#include "game/bot/SolutionStep.h"
+
+#include <fmt/format.h>
+
+std::string SolutionStep::Describe() const {
+    switch (kind) {
+        case StepKind::Walk:
+            return hasPoint ? fmt::format("walk to [{:g}, {:g}]", point.x, point.y) : "walk to " + path;
+        case StepKind::Wait:
+            return fmt::format("wait {:g} s", seconds);
+        case StepKind::Until:
+            switch (condition) {
+                case BotCondition::Key:
+                    return "until carrying the key";
+                case BotCondition::Crate:
+                    return "until carrying a crate";
+                case BotCondition::Empty:
+                    return "until empty-handed";
+                case BotCondition::Control:
+                    return "until in control";
+            }
+            break;
+        case StepKind::LayDown:
+            return "lay down";
+        case StepKind::Tap:
+            return "tap " + path;
+        case StepKind::Window:
+            return "window " + path;
+    }
+    return "?";
+}

@@ -1,0 +1,198 @@
+// Every shipped level is completed by its solution, headless, through the real input path; and a
+// run that cannot complete a level ends with exit code 1 and a line naming the level.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct BotRun {
+    int exitCode = -1;
+    std::string out;             // standard output: the bot's lines
+    std::vector<json> autoplay;  // the trace's "autoplay" events
+    json state;                  // the trace's final state line
+};
+
+class LevelSolutionsTest : public ::testing::Test {
+  protected:
+    LevelSolutionsTest() {
+        dir_ = fs::temp_directory_path() / ("flatwalk-solutions-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~LevelSolutionsTest() override { fs::remove_all(dir_); }
+
+    /// A copy of the shipped content whose solution for `level` is `text` ("" removes it).
+    std::string ContentWithSolution(const std::string& level, const std::string& text) {
+        const fs::path root = dir_ / "content";
+        fs::copy(FLATWALK_CONTENT_DIR, root, fs::copy_options::recursive);
+        const fs::path file = root / "solutions" / (level + ".json");
+        if (text.empty())
+            fs::remove(file);
+        else
+            std::ofstream(file) << text;
+        return root.string();
+    }
+
+    BotRun Play(std::vector<std::string> args, const std::string& content = FLATWALK_CONTENT_DIR) {
+        static int runs = 0;
+        const std::string n = std::to_string(runs++);
+        const fs::path trace = dir_ / ("t" + n + ".jsonl");
+        std::vector<std::string> all{"flatwalk",
+                                     "--headless",
+                                     "--autoplay",
+                                     "--content",
+                                     content,
+                                     "--save",
+                                     (dir_ / ("s" + n + ".db")).string(),
+                                     "--trace",
+                                     trace.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<const char*> argv;
+        for (const auto& a : all) argv.push_back(a.c_str());
+        ParseResult p = ParseAppOptions(static_cast<int>(argv.size()), argv.data());
+        EXPECT_TRUE(p.ok) << p.message;
+        BotRun r;
+        ::testing::internal::CaptureStdout();
+        r.exitCode = App::Run(p.options, "flatwalk");
+        r.out = ::testing::internal::GetCapturedStdout();
+        std::ifstream f(trace);
+        for (std::string line; std::getline(f, line);) {
+            json j = json::parse(line);
+            if (j["kind"] == "autoplay") r.autoplay.push_back(j);
+            if (j["kind"] == "state") r.state = j;
+        }
+        return r;
+    }
+
+    /// The shipped level files, by number.
+    static std::vector<int> ShippedLevels() {
+        std::vector<int> levels;
+        const std::regex name("Scene_(\\d\\d)\\.json");
+        for (const auto& e : fs::directory_iterator(fs::path(FLATWALK_CONTENT_DIR) / "Prefab" / "Scene")) {
+            std::smatch m;
+            const std::string f = e.path().filename().string();
+            if (std::regex_match(f, m, name)) levels.push_back(std::stoi(m[1]));
+        }
+        std::sort(levels.begin(), levels.end());
+        return levels;
+    }
+
+    fs::path dir_;
+};
+
+std::string LevelName(int file) {
+    return std::string("Scene_") + (file < 10 ? "0" : "") + std::to_string(file);
+}
+
+}  // namespace
+
+TEST_F(LevelSolutionsTest, EveryShippedLevelIsCompletedByItsSolution) {
+    const std::vector<int> levels = ShippedLevels();
+    ASSERT_FALSE(levels.empty());
+    for (int file : levels) {
+        SCOPED_TRACE(LevelName(file));
+        std::vector<std::string> args{"--levels", "1",
+                                      "--pref",   "SCENE_ID=" + std::to_string(file),
+                                      "--pref",   "CURSCENE_ID=" + std::to_string(file)};
+        // Past the first level a player has finished the guide.
+        if (file > 1) args.insert(args.end(), {"--pref", "Guild=1"});
+        BotRun r = Play(args);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(r.autoplay.size(), 2u) << r.out;
+        ASSERT_TRUE(r.autoplay[0].contains("seconds")) << r.out;
+        EXPECT_EQ(r.autoplay[0]["level"], file);
+        EXPECT_EQ(r.autoplay[0]["file"], LevelName(file));
+        EXPECT_LT(r.autoplay[0]["seconds"].get<double>(), 180);
+        EXPECT_EQ(r.autoplay[1]["result"], "done");
+        EXPECT_EQ(r.state["save"]["CURSCENE_ID"], file + 1);
+        EXPECT_NE(r.out.find("autoplay: level " + std::to_string(file) + " (" + LevelName(file) +
+                             ") completed in "),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
+    BotRun r = Play({"--levels", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.autoplay.size(), 6u) << r.out;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(r.autoplay[i]["level"], i + 1);
+        EXPECT_EQ(r.autoplay[i]["file"], LevelName(i + 1));
+    }
+    const json& save = r.state["save"];
+    EXPECT_EQ(save["CURSCENE_ID"], 6);
+    EXPECT_EQ(save["SCENE_ID"], 6);
+    EXPECT_EQ(save["Guild"], 1);
+    // Five plain rewards of 70 to 100 coins; the skin offer after the third level end was
+    // declined, so skin 2 is complete (highest level 3) and two more ends moved its successor on.
+    EXPECT_GE(save["Gold"].get<int>(), 5 * 70);
+    EXPECT_LE(save["Gold"].get<int>(), 5 * 100);
+    EXPECT_EQ(save["CUR_MAX_LEVELSKIN"], 3);
+    EXPECT_EQ(save["PROGRESS"], 2);
+    EXPECT_NE(r.out.find("autoplay: 5 levels completed in "), std::string::npos) << r.out;
+}
+
+TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) {
+    struct Case {
+        const char* what;
+        const char* solution;  // for Scene_01; "" for none
+        std::vector<std::string> args;
+        const char* line;  // expected in the bot's output
+    };
+    const Case cases[] = {
+        {"invalid file",
+         R"({"steps": [{"walk": [0, 1]}, {"wait": "long"}]})",
+         {"--levels", "1"},
+         "autoplay: level 1 (Scene_01) not completed: solutions/Scene_01.json: step 2: \"wait\" expects "
+         "seconds"},
+        {"missing file",
+         "",
+         {"--levels", "1"},
+         "autoplay: level 1 (Scene_01) not completed: solutions/Scene_01.json: no such solution file"},
+        {"walk into the rail",
+         R"({"steps": [{"walk": [-8, 0]}]})",
+         {},
+         "autoplay: level 1 (Scene_01) not completed: step 1 (walk to [-8, 0]): stuck at [-3."},
+        {"step timeout",
+         R"({"steps": [{"until": "crate", "timeout": 2}]})",
+         {},
+         "autoplay: level 1 (Scene_01) not completed: step 1 (until carrying a crate): not done within 2 s"},
+        {"level limit",
+         R"({"steps": [{"wait": 100}, {"wait": 100}]})",
+         {},
+         "autoplay: level 1 (Scene_01) not completed: not completed within 180 s of game time (step 2 (wait "
+         "100 s)"},
+        {"run cut short",
+         R"({"steps": [{"wait": 100}]})",
+         {"--seconds", "3"},
+         "autoplay: level 1 (Scene_01) not completed: the run ended before the level did"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BotRun r = Play(c.args, ContentWithSolution("Scene_01", c.solution));
+        fs::remove_all(dir_ / "content");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
+        ASSERT_FALSE(r.autoplay.empty());
+        EXPECT_EQ(r.autoplay.back()["result"], "failed");
+        EXPECT_EQ(r.autoplay.back()["completed"], 0);
+    }
+}
