@@ -30,12 +30,12 @@ public:
     // ---- --autoplay (App_Autoplay.cpp)
     /// Passes the level count to the bot and has it print its lines on standard output.
     static void SetUpAutoplay(const AppOptions& options, GameBoot::Options& boot);
-    /// Frames to run: `frames` from --seconds, or, for an autoplay run without --seconds, enough
-    /// for every asked level to use its whole time limit (the bot normally ends the run sooner).
-    static long AutoplayFrames(const AppOptions& options, long frames);
-    /// True once the bot's run has ended; `exitCode` is then its exit code.
-    static bool AutoplayEnded(int& exitCode);
-    /// After the last frame: a bot still playing fails its level (the run was cut short) and
-    /// `exitCode` becomes its exit code; nothing without the bot.
-    static void AutoplayCutShort(int& exitCode);
+    /// Game time a headless run lasts: `seconds`, or, for an autoplay run without --seconds,
+    /// enough for every asked level to use its whole time limit (the bot ends the run sooner).
+    static double AutoplaySeconds(const AppOptions& options, double seconds);
+    /// True once the bot's run has ended (the headless loop stops there).
+    static bool AutoplayEnded();
+    /// After a headless run: `exitCode` becomes the bot's exit code; a bot still playing fails
+    /// its level first (the run was cut short). Nothing without the bot.
+    static void AutoplayResult(int& exitCode);
 };

@@ -1,4 +1,5 @@
-// The app's side of --autoplay: the bot's settings, the frame budget and the end of the run.
+// The app's side of --autoplay: the bot's settings, the length of a headless run and its exit
+// code. In the window the bot plays as an attract mode: the window stays open when it is done.
 #include <cstdio>
 
 #include "app/App.h"
@@ -6,7 +7,6 @@
 #include "game/levels/SceneMgr.h"
 
 namespace {
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // Beyond its levels' time limits a run gets this long for start-up and the level changes.
 constexpr double kSpareSeconds = 30;
 }  // namespace
@@ -20,22 +20,19 @@ void App::SetUpAutoplay(const AppOptions& o, GameBoot::Options& boot) {
     };
 }
 
-long App::AutoplayFrames(const AppOptions& o, long frames) {
-    if (!o.autoplay || o.seconds) return frames;
+double App::AutoplaySeconds(const AppOptions& o, double seconds) {
+    if (!o.autoplay || o.seconds) return seconds;
     const int levels = o.levels > 0 ? o.levels : SceneMgr::kLastScene;
-    return static_cast<long>((levels * (AutoplayBot::kLevelLimit + 1) + kSpareSeconds) / kFrameSeconds);
+    return levels * (AutoplayBot::kLevelLimit + 1) + kSpareSeconds;
 }
 
-bool App::AutoplayEnded(int& exitCode) {
-    std::optional<int> code = GameBoot::AutoplayExitCode();
-    if (!code) return false;
-    exitCode = *code;
-    return true;
+bool App::AutoplayEnded() {
+    return GameBoot::AutoplayExitCode().has_value();
 }
 
-void App::AutoplayCutShort(int& exitCode) {
+void App::AutoplayResult(int& exitCode) {
     AutoplayBot* bot = AutoplayBot::Instance();
-    if (!bot || bot->exitCode()) return;
-    bot->Stop("the run ended before the level did");
+    if (!bot) return;
+    if (!bot->exitCode()) bot->Stop("the run ended before the level did");
     exitCode = bot->exitCode().value_or(AutoplayBot::kExitFailed);
 }
