@@ -123,8 +123,11 @@ void AutoplayBot::Update() {
     }
     if (exitCode_) return;
     if (now - levelStart_ > kLevelLimit) {
-        FailLevel(fmt::format("not completed within {:g} s of game time ({}, attempt {})", kLevelLimit,
-                              runner_ ? runner_->Where() : std::string("no solution"), attempts_));
+        const std::string where = BotFinger::WindowOpen(kEndWindow)    ? "its reward could not be collected"
+                                  : BotFinger::WindowOpen(kFailWindow) ? "the level failed window stayed open"
+                                                                       : runner_->Where();
+        FailLevel(fmt::format("not completed within {:g} s of game time ({}, attempt {})", kLevelLimit, where,
+                              attempts_));
         return;
     }
 
