@@ -18,6 +18,7 @@
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/objects/ObjectComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -41,6 +42,7 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
     fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
     RegisterPlayerComponents();
+    RegisterObjectComponents();
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
