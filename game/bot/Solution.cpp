@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 // The keys a step may carry: exactly one action, plus modifiers.
-const char* const kActions[] = {"walk", "wait", "until", "laydown", "tap", "window"};
+const char* const kActions[] = {"walk", "face", "wait", "until", "laydown", "tap", "window"};
 const char* const kModifiers[] = {"within", "timeout", "note"};
 
 // Longest single wait or step timeout accepted, seconds: a level is given up after 180 s anyway.
@@ -46,27 +46,28 @@ std::string ReadStep(const json& node, SolutionStep& step) {
             action = it.key();
         } else if (!IsModifier(it.key())) {
             return fmt::format(
-                "unknown key \"{}\" (actions: walk, wait, until, laydown, tap, window; "
+                "unknown key \"{}\" (actions: walk, face, wait, until, laydown, tap, window; "
                 "also within, timeout, note)",
                 it.key());
         }
     }
-    if (action.empty()) return "no action (walk, wait, until, laydown, tap or window)";
+    if (action.empty()) return "no action (walk, face, wait, until, laydown, tap or window)";
     const json& v = node.at(action);
 
-    if (action == "walk") {
-        step.kind = StepKind::Walk;
+    if (action == "walk" || action == "face") {
+        step.kind = action == "walk" ? StepKind::Walk : StepKind::Face;
+        const std::string bad = fmt::format("\"{}\" expects [x, z], [x, y, z] or an object path", action);
         if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
             double x = 0, z = 0;
             if (!FiniteNumber(v.front(), x) || !FiniteNumber(v.back(), z) ||
                 (v.size() == 3 && !v[1].is_number()))
-                return "\"walk\" expects [x, z], [x, y, z] or an object path";
+                return bad;
             step.hasPoint = true;
             step.point = {static_cast<float>(x), static_cast<float>(z)};
         } else if (v.is_string() && !v.get<std::string>().empty()) {
             step.path = v.get<std::string>();
         } else {
-            return "\"walk\" expects [x, z], [x, y, z] or an object path";
+            return bad;
         }
     } else if (action == "wait") {
         double s = 0;

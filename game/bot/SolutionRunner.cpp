@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/log/Trace.h"
 #include "game/bot/BotFinger.h"
 #include "game/levels/SceneView.h"
 #include "game/player/PlayerView.h"
@@ -83,6 +84,14 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
         started_ = true;
         stepStart_ = now;
         tapped_ = false;
+        if (fw::Trace::Enabled()) {
+            // Where each step begins, in the level's own coordinates, for reading a run back.
+            fw::Vector3 at;
+            if (fw::Transform* me = player.Tran.get(); me && level.Tran())
+                at = level.Tran()->InverseTransformPoint(me->position());
+            fw::Trace::Emit("autoplay",
+                            {{"step", step.index}, {"do", step.Describe()}, {"at", {at.x, at.y, at.z}}});
+        }
     }
     if (step.timeout > 0 && now - stepStart_ > step.timeout)
         return Fail(fmt::format("not done within {:g} s", step.timeout));
@@ -90,6 +99,8 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
     switch (step.kind) {
         case StepKind::Walk:
             return Walk(step, first, now, player, level);
+        case StepKind::Face:
+            return Face(step, player, level);
         case StepKind::Wait:
             finger_.Release();
             if (now - stepStart_ >= step.seconds) Next();
@@ -116,22 +127,45 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
     return Status::Running;
 }
 
+std::string SolutionRunner::Target(const SolutionStep& step, SceneView& level, fw::Vector3& out) {
+    if (step.hasPoint) {
+        out = level.Tran()->TransformPoint({step.point.x, 0, step.point.y});
+        return "";
+    }
+    fw::Transform* root = level.itemRootTran();
+    fw::Transform* object = root ? root->Find(step.path) : nullptr;
+    if (!object)
+        return fmt::format("no object \"{}\" below the item root of {}", step.path, level.LevelName());
+    out = object->position();
+    return "";
+}
+
+SolutionRunner::Status SolutionRunner::Face(const SolutionStep& step, PlayerView& player, SceneView& level) {
+    fw::Transform* me = player.Tran.get();
+    fw::Vector3 target;
+    if (!me || !level.Tran()) return Fail("no character or no level object");
+    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
+    const fw::Vector3 toTarget = Flat(target - me->position());
+    if (toTarget.magnitude() < 1e-3f) return Fail("the character stands on the point it should face");
+    if (!player.handleEnable) return Status::Running;
+    // Turned once the character has taken a drag toward the point; letting go then stops it
+    // after a frame's step or two.
+    if (finger_.steering() && fw::Vector3::Angle(Flat(me->forward()), toTarget) <= kFacingSlack) {
+        Next();
+        finger_.Release();
+        return Status::Running;
+    }
+    finger_.Steer(StickFor(toTarget), true);
+    return Status::Running;
+}
+
 SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first, double now,
                                             PlayerView& player, SceneView& level) {
     fw::Transform* me = player.Tran.get();
     fw::Transform* levelTran = level.Tran();
     if (!me || !levelTran) return Fail("no character or no level object");
     fw::Vector3 target;
-    if (step.hasPoint) {
-        target = levelTran->TransformPoint({step.point.x, 0, step.point.y});
-    } else {
-        fw::Transform* root = level.itemRootTran();
-        fw::Transform* object = root ? root->Find(step.path) : nullptr;
-        if (!object)
-            return Fail(
-                fmt::format("no object \"{}\" below the item root of {}", step.path, level.LevelName()));
-        target = object->position();
-    }
+    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
     const fw::Vector3 toTarget = Flat(target - me->position());
     const float distance = toTarget.magnitude();
     const bool control = player.handleEnable;

@@ -55,6 +55,10 @@ class SolutionRunner {
     /// Moves to the next step; releases the stick unless that step is a walk.
     void Next();
     Status Fail(const std::string& why);
+    /// The world point a walk or face step aims at; "" or why it has none.
+    static std::string Target(const SolutionStep& step, SceneView& level, fw::Vector3& out);
+    /// One frame of a face step.
+    Status Face(const SolutionStep& step, PlayerView& player, SceneView& level);
     /// One frame of a walk; `first` on the frame the step begins.
     Status Walk(const SolutionStep& step, bool first, double now, PlayerView& player, SceneView& level);
 

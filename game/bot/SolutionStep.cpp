@@ -6,6 +6,8 @@ std::string SolutionStep::Describe() const {
     switch (kind) {
         case StepKind::Walk:
             return hasPoint ? fmt::format("walk to [{:g}, {:g}]", point.x, point.y) : "walk to " + path;
+        case StepKind::Face:
+            return hasPoint ? fmt::format("face [{:g}, {:g}]", point.x, point.y) : "face " + path;
         case StepKind::Wait:
             return fmt::format("wait {:g} s", seconds);
         case StepKind::Until:

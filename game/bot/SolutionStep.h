@@ -9,6 +9,7 @@
 /// What a step does.
 enum class StepKind {
     Walk,     // steer the character to a point or an object of the level
+    Face,     // turn the character toward a point or an object, then let go of the stick
     Wait,     // hold still for some game time
     Until,    // hold still until the character is in a given state
     LayDown,  // tap the HUD's lay-down button once it is offered

@@ -22,11 +22,12 @@ TEST(SolutionTest, ReadsEveryActionAndModifier) {
         {"until": "crate", "timeout": 4},
         {"laydown": true},
         {"tap": "MainWindow/Root/btnNext"},
-        {"window": "GiftWindow"}
+        {"window": "GiftWindow"},
+        {"face": "Key"}
     ]})",
                    error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->steps.size(), 8u);
+    ASSERT_EQ(s->steps.size(), 9u);
     const auto& st = s->steps;
     EXPECT_EQ(st[0].kind, StepKind::Walk);
     EXPECT_TRUE(st[0].hasPoint);
@@ -50,7 +51,10 @@ TEST(SolutionTest, ReadsEveryActionAndModifier) {
     EXPECT_EQ(st[7].kind, StepKind::Window);
     EXPECT_EQ(st[7].path, "GiftWindow");
     EXPECT_EQ(st[7].index, 8);
+    EXPECT_EQ(st[8].kind, StepKind::Face);
+    EXPECT_EQ(st[8].path, "Key");
     EXPECT_EQ(st[2].Describe(), "walk to Crates/Crate2");
+    EXPECT_EQ(st[0].Describe(), "walk to [1.5, -2]");
 }
 
 TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
@@ -67,14 +71,15 @@ TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
         {"{\"step\": [{\"wait\": 1}]}", "solutions/Scene_07.json: unknown key \"step\" (level, note, steps)"},
         {"{\"steps\": [{\"wait\": 1}, {\"walk\": [1]}]}",
          "solutions/Scene_07.json: step 2: \"walk\" expects [x, z], [x, y, z] or an object path"},
-        {"{\"steps\": [{\"walk\": [1, \"2\"]}]}",
-         "solutions/Scene_07.json: step 1: \"walk\" expects [x, z], [x, y, z] or an object path"},
+        {"{\"steps\": [{\"face\": [1, \"2\"]}]}",
+         "solutions/Scene_07.json: step 1: \"face\" expects [x, z], [x, y, z] or an object path"},
         {"{\"steps\": [{\"walk\": [1, 2], \"wait\": 1}]}",
          "solutions/Scene_07.json: step 1: two actions, \"wait\" and \"walk\""},
         {"{\"steps\": [{\"within\": 1}]}",
-         "solutions/Scene_07.json: step 1: no action (walk, wait, until, laydown, tap or window)"},
+         "solutions/Scene_07.json: step 1: no action (walk, face, wait, until, laydown, tap or window)"},
         {"{\"steps\": [{\"wlak\": [1, 2]}]}",
-         "solutions/Scene_07.json: step 1: unknown key \"wlak\" (actions: walk, wait, until, laydown, tap, "
+         "solutions/Scene_07.json: step 1: unknown key \"wlak\" (actions: walk, face, wait, until, laydown, "
+         "tap, "
          "window; also within, timeout, note)"},
         {"{\"steps\": [{\"wait\": -1}]}",
          "solutions/Scene_07.json: step 1: \"wait\" expects seconds from 0 to 180"},
