@@ -1,5 +1,7 @@
 #include "game/frame/GameBoot.h"
 
+#include <filesystem>
+
 #include <optional>
 
 #include "engine/anim/AnimComponents.h"
@@ -9,8 +11,11 @@
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/SDKBundle.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/frame/CoDelegator.h"
@@ -27,6 +32,15 @@ namespace {
 
 // The scene file: its root's children become the scene's root objects.
 constexpr const char* kMainScene = "Scene/Main";
+// The analytics events of a run, appended beside the save file.
+constexpr const char* kEventsFile = "events.jsonl";
+
+/// "events.jsonl" in the folder of the save file; empty for a store that lives in memory.
+std::string EventsFile(fw::Engine& engine) {
+    auto* prefs = dynamic_cast<fw::SqlitePrefs*>(engine.prefs());
+    if (!prefs || !prefs->isPersistent()) return "";
+    return (std::filesystem::path(prefs->path()).parent_path() / kEventsFile).string();
+}
 
 }  // namespace
 
@@ -41,12 +55,18 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
     fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
+    fw::ComponentRegistry::Register<VellGames::AdManager>("AdManager");
     RegisterPlayerComponents();
     RegisterObjectComponents();
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
     RegisterComponents();
+    // The ad and event bundle comes up first, as its start-up component would on a phone: the
+    // game's first level already reports an event.
+    SDKBundle::settings.adsMode = options.ads;
+    SDKBundle::settings.eventsFile = EventsFile(engine);
+    SDKBundle::Start();
     auto scene = engine.resources().LoadPrefab(kMainScene);
     if (!scene) {
         // LoadPrefab has named the file and the reason; without the scene nothing starts.
