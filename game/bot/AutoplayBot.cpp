@@ -106,11 +106,7 @@ void AutoplayBot::LevelCompleted(double now) {
 
 void AutoplayBot::Update() {
     if (exitCode_) return;
-    if (!SceneMgr::HasInstance() || !PlayerMgr::HasInstance()) return;
-    SceneView* level = SceneMgr::Instance().curSceneView.get();
-    PlayerView* player = PlayerMgr::Instance().player.get();
-    if (!level || !player) return;
-
+    if (!SceneMgr::HasInstance() || !PlayerMgr::HasInstance()) return;  // before start-up
     const double now = fw::Engine::Current().time().time();
     finger_.Update();
     if (!inLevel_) {
@@ -122,6 +118,12 @@ void AutoplayBot::Update() {
         BeginLevel(now);
     }
     if (exitCode_) return;
+    SceneView* level = SceneMgr::Instance().curSceneView.get();
+    PlayerView* player = PlayerMgr::Instance().player.get();
+    if (!level || !player) {
+        FailLevel(level ? "there is no character" : "the level could not be built");
+        return;
+    }
     if (now - levelStart_ > kLevelLimit) {
         const std::string where = BotFinger::WindowOpen(kEndWindow)    ? "its reward could not be collected"
                                   : BotFinger::WindowOpen(kFailWindow) ? "the level failed window stayed open"

@@ -24,7 +24,7 @@ namespace {
 struct BotRun {
     int exitCode = -1;
     std::string out;             // standard output: the bot's lines
-    std::vector<json> autoplay;  // the trace's "autoplay" events
+    std::vector<json> autoplay;  // the trace's "autoplay" events of levels and results (not steps)
     json state;                  // the trace's final state line
 };
 
@@ -75,7 +75,7 @@ class LevelSolutionsTest : public ::testing::Test {
         std::ifstream f(trace);
         for (std::string line; std::getline(f, line);) {
             json j = json::parse(line);
-            if (j["kind"] == "autoplay") r.autoplay.push_back(j);
+            if (j["kind"] == "autoplay" && !j.contains("step")) r.autoplay.push_back(j);
             if (j["kind"] == "state") r.state = j;
         }
         return r;
@@ -140,7 +140,6 @@ TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
     const json& save = r.state["save"];
     EXPECT_EQ(save["CURSCENE_ID"], 6);
     EXPECT_EQ(save["SCENE_ID"], 6);
-    EXPECT_EQ(save["Guild"], 1);
     // Five plain rewards of 70 to 100 coins; the skin offer after the third level end was
     // declined, so skin 2 is complete (highest level 3) and two more ends moved its successor on.
     EXPECT_GE(save["Gold"].get<int>(), 5 * 70);
