@@ -30,6 +30,19 @@ void RecordReset() {
     });
 }
 
+/// The platform's sink; null before an engine exists (the event then goes to the log only).
+fw::AnalyticsSink* Sink() {
+    fw::Engine* e = fw::Engine::TryCurrent();
+    return e ? &e->Service<fw::AnalyticsSink>() : nullptr;
+}
+
+void Design(const std::string& id, const nlohmann::json& extra = nlohmann::json::object()) {
+    if (fw::AnalyticsSink* sink = Sink())
+        sink->DesignEvent(id, extra);
+    else
+        fw::Log::Info("analytics design event " + id + " (no engine: not recorded)");
+}
+
 // A value's text in the identifier: strings as they are, numbers and the rest in their trace form.
 std::string ValueText(const BoxedArg& value) {
     nlohmann::json j = value.Render();
@@ -45,11 +58,16 @@ void SDKBundle::Start() {
         fw::Log::Error("SDKBundle: unknown ad mode \"" + settings.adsMode + "\"; using ready");
         settings.adsMode = "ready";
     }
-    fw::AnalyticsSink::Current().SetFile(settings.eventsFile);
+    fw::AnalyticsSink* sink = Sink();
+    if (!sink) {
+        fw::Log::Error("SDKBundle.Start: no engine; the bundle stays down");
+        return;
+    }
+    sink->SetFile(settings.eventsFile);
     socialStarted = true;
     std::vector<std::string> queued;
     queued.swap(appQueue);
-    for (const std::string& name : queued) fw::AnalyticsSink::Current().AppEvent(name);
+    for (const std::string& name : queued) sink->AppEvent(name);
     bundleStarted = true;
     if (VellGames::AdManager* ads = VellGames::AdManager::Instance()) ads->Init();
 }
@@ -69,11 +87,11 @@ void SDKBundle::TrackCustomEvent(const std::string& eventName, const BoxedArgs& 
         fw::Log::Error(fmt::format("More than  {0} events count, please use other methods!", maxEventCount));
     std::string id = EventId(eventName, values);
     fw::Log::Info("TrackCustomEvent " + id);
-    fw::AnalyticsSink::Current().DesignEvent(id, {{"event", eventName}, {"values", RenderArgs(values)}});
+    Design(id, {{"event", eventName}, {"values", RenderArgs(values)}});
 }
 
 void SDKBundle::TrackDesignEvent(const std::string& id) {
-    fw::AnalyticsSink::Current().DesignEvent(id);
+    Design(id);
 }
 
 void SDKBundle::TrackAppEvent(const std::string& name) {
@@ -82,7 +100,7 @@ void SDKBundle::TrackAppEvent(const std::string& name) {
         appQueue.push_back(name);
         return;
     }
-    fw::AnalyticsSink::Current().AppEvent(name);
+    if (fw::AnalyticsSink* sink = Sink()) sink->AppEvent(name);
 }
 
 const std::vector<std::string>& SDKBundle::pendingAppEvents() {

@@ -2,6 +2,7 @@
 // ad network behind the facade.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,28 @@ TEST_F(EndWindowTest, TheInterstitialIsAskedForOnlyOnceTheStartUpGateHasOpened) 
     EndWindow::OpenWin(80);
     EXPECT_EQ(ads->m_intertitialAdCount, 1);
     EXPECT_TRUE(fw::AdNetwork::Current().showing());
+}
+
+// The window asset carries a coloured and a silhouette model for every skin of the shop table, and
+// the silhouette material the reveal moves.
+TEST_F(EndWindowTest, TheAssetHasBothModelsOfEveryShopSkin) {
+    Start("instant");
+    EndWindow* w = Win();
+    ASSERT_NE(w, nullptr);
+    w->InitSkin();
+    auto names = [](const std::vector<fw::Transform*>& list) {
+        std::set<std::string> out;
+        for (fw::Transform* t : list) out.insert(t->gameObject()->name());
+        return out;
+    };
+    for (const auto& item : ShopMgr::Instance().itemInfoList) {
+        const std::string name = "Skin_0" + std::to_string(item->refShop->SkinId);
+        EXPECT_TRUE(names(w->chars).count(name)) << name;
+        EXPECT_TRUE(names(w->charMasks).count(name)) << name;
+    }
+    ASSERT_NE(w->darkMaterial, nullptr);
+    EXPECT_EQ(w->darkMaterial->shader(), fw::Material::Shader::PlaneReveal);
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), 0);
 }
 
 TEST_F(EndWindowTest, TheFailWindowReportsEachOpeningAndClosesBeforeTheRestart) {
