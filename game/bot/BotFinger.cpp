@@ -82,13 +82,17 @@ float BotFinger::Reach() {
 }
 
 void BotFinger::Update() {
+    settling_ = false;
     if (!releaseDue_) return;
     releaseDue_ = false;
+    // What the tap does (a window closing, a panel opening) happens when the UI takes the
+    // release in the next frame; until then the screen still shows what was tapped.
+    settling_ = true;
     In().QueueSyntheticPointer(fw::PointerEvent::Kind::Up, pointerPos_);
 }
 
 bool BotFinger::Steer(const fw::Vector2& stickDir, bool refresh) {
-    if (releaseDue_ || stickDir.sqrMagnitude() <= 0) return false;
+    if (releaseDue_ || settling_ || stickDir.sqrMagnitude() <= 0) return false;
     const fw::Vector2 dir = stickDir.normalized();
     if (!steering_) {
         fw::SceneObject* stick = FindControl(kStick);
@@ -121,7 +125,7 @@ void BotFinger::Release() {
 }
 
 bool BotFinger::Tap(const std::string& path) {
-    if (releaseDue_ || !Tappable(path)) return false;
+    if (releaseDue_ || settling_ || !Tappable(path)) return false;
     Release();
     pointerPos_ = CenterOf(FindControl(path));
     In().QueueSyntheticPointer(fw::PointerEvent::Kind::Down, pointerPos_);

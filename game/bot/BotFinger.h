@@ -39,8 +39,8 @@ class BotFinger {
 
     /// Taps the control at `path`: the press is queued now and the release one frame later.
     /// False, and nothing queued, while the control cannot take the tap (see Tappable) or a
-    /// previous tap is still being completed; the caller tries again in a later frame. A held
-    /// stick is released first.
+    /// previous tap is still being completed (pressed, or released but not yet seen by the UI);
+    /// the caller tries again in a later frame. A held stick is released first.
     bool Tap(const std::string& path);
     /// True when a tap at the centre of the control at `path` would land on it now: its window is
     /// open, it is active and interactable, and no other element lies over its centre.
@@ -60,6 +60,7 @@ class BotFinger {
 
     bool steering_ = false;    // the finger holds the stick
     bool releaseDue_ = false;  // a tap's release goes out next frame
+    bool settling_ = false;    // a tap's release went out this frame: its effect is not seen yet
     fw::Vector2 pressPos_;     // screen pixels of the steering press
     fw::Vector2 pointerPos_;   // screen pixels of the latest event
     fw::Vector2 lastDir_;      // unit stick direction last sent
