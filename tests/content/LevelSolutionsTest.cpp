@@ -25,6 +25,7 @@ struct BotRun {
     int exitCode = -1;
     std::string out;             // standard output: the bot's lines
     std::vector<json> autoplay;  // the trace's "autoplay" events of levels and results (not steps)
+    std::vector<int> payments;   // the coin balance changes, in order
     json state;                  // the trace's final state line
 };
 
@@ -77,6 +78,8 @@ class LevelSolutionsTest : public ::testing::Test {
             json j = json::parse(line);
             if (j["kind"] == "autoplay" && !j.contains("step")) r.autoplay.push_back(j);
             if (j["kind"] == "state") r.state = j;
+            if (j["kind"] == "message" && j["type"] == "GoldChange")
+                r.payments.push_back(j["args"][0].get<int>());
         }
         return r;
     }
@@ -140,10 +143,17 @@ TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
     const json& save = r.state["save"];
     EXPECT_EQ(save["CURSCENE_ID"], 6);
     EXPECT_EQ(save["SCENE_ID"], 6);
-    // Five plain rewards of 70 to 100 coins; the skin offer after the third level end was
-    // declined, so skin 2 is complete (highest level 3) and two more ends moved its successor on.
-    EXPECT_GE(save["Gold"].get<int>(), 5 * 70);
-    EXPECT_LE(save["Gold"].get<int>(), 5 * 100);
+    // Five plain rewards of 70 to 100 coins, and nothing else paid; the skin offer after the third
+    // level end was declined, so skin 2 is complete (highest level 3) and two more ends moved its
+    // successor on.
+    ASSERT_EQ(r.payments.size(), 5u);
+    int paid = 0;
+    for (int p : r.payments) {
+        EXPECT_GE(p, 70);
+        EXPECT_LE(p, 100);
+        paid += p;
+    }
+    EXPECT_EQ(save["Gold"], paid);
     EXPECT_EQ(save["CUR_MAX_LEVELSKIN"], 3);
     EXPECT_EQ(save["PROGRESS"], 2);
     EXPECT_NE(r.out.find("autoplay: 5 levels completed in "), std::string::npos) << r.out;
