@@ -185,8 +185,8 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
             bestTime_ = now;
         } else if (now - bestTime_ > kStuckSeconds) {
             const fw::Vector3 at = levelTran->InverseTransformPoint(me->position());
-            return Fail(
-                fmt::format("stuck at [{:.2f}, {:.2f}], {:.2f} from the target", at.x, at.z, distance));
+            return Fail(fmt::format("stuck at [{:.2f}, {:.2f}], {:.2f} from the target{}", at.x, at.z,
+                                    distance, steerRefused_ ? " (the stick could not be pressed)" : ""));
         }
         const float off = fw::Vector3::Angle(Flat(me->forward()), toTarget);
         refresh = !hadControl_ || off > kFacingSlack;
@@ -195,6 +195,6 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
         bestTime_ = now;
     }
     hadControl_ = control;
-    finger_.Steer(StickFor(toTarget), refresh);
+    steerRefused_ = !finger_.Steer(StickFor(toTarget), refresh);
     return Status::Running;
 }

@@ -64,12 +64,13 @@ class SolutionRunner {
 
     const Solution& solution_;
     BotFinger& finger_;
-    size_t index_ = 0;         // the current step
-    bool started_ = false;     // the current step has begun
-    double stepStart_ = 0;     // game time the current step began, seconds
-    float best_ = 0;           // Walk: the closest the character has come, world units
-    double bestTime_ = 0;      // Walk: game time of the last gain, seconds
-    bool hadControl_ = false;  // the character had control in the previous frame
-    bool tapped_ = false;      // LayDown: the button has been tapped
+    size_t index_ = 0;           // the current step
+    bool started_ = false;       // the current step has begun
+    double stepStart_ = 0;       // game time the current step began, seconds
+    float best_ = 0;             // Walk: the closest the character has come, world units
+    double bestTime_ = 0;        // Walk: game time of the last gain, seconds
+    bool hadControl_ = false;    // the character had control in the previous frame
+    bool tapped_ = false;        // LayDown: the button has been tapped
+    bool steerRefused_ = false;  // Walk: the last push of the stick could not be made
     std::string failure_;
 };
