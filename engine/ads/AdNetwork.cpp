@@ -39,18 +39,17 @@ nlohmann::json Label(const char* name, const char* text, int size, float y, floa
 /// The screen: a shade over everything that catches every press, a title, the countdown, a
 /// line of explanation and a close button in the top right corner.
 nlohmann::json ScreenNode() {
-    nlohmann::json close = {
-        {"name", "btnClose"},
-        {"components",
-         {{{"type", "RectTransform"},
-           {"anchorMin", {1, 1}},
-           {"anchorMax", {1, 1}},
-           {"pivot", {1, 1}},
-           {"anchoredPosition", {-30, -30}},
-           {"sizeDelta", {220, 90}}},
-          {{"type", "Image"}, {"color", "#FFFFFF33"}},
-          {{"type", "Button"}}}},
-        {"children", {Label("Text", "Close", 40, 0, 90)}}};
+    nlohmann::json close = {{"name", "btnClose"},
+                            {"components",
+                             {{{"type", "RectTransform"},
+                               {"anchorMin", {1, 1}},
+                               {"anchorMax", {1, 1}},
+                               {"pivot", {1, 1}},
+                               {"anchoredPosition", {-30, -30}},
+                               {"sizeDelta", {220, 90}}},
+                              {{"type", "Image"}, {"color", "#FFFFFF33"}},
+                              {{"type", "Button"}}}},
+                            {"children", {Label("Text", "Close", 40, 0, 90)}}};
     close["children"][0]["components"][0]["sizeDelta"] = {220, 90};
     return {{"name", "AdScreen"},
             {"layer", "UI"},
@@ -79,10 +78,14 @@ AdNetwork& AdNetwork::Current() {
 }
 
 bool AdNetwork::ParseMode(const std::string& text, AdNetworkMode& out) {
-    if (text == "ready") out = AdNetworkMode::Ready;
-    else if (text == "never") out = AdNetworkMode::Never;
-    else if (text == "instant") out = AdNetworkMode::Instant;
-    else return false;
+    if (text == "ready")
+        out = AdNetworkMode::Ready;
+    else if (text == "never")
+        out = AdNetworkMode::Never;
+    else if (text == "instant")
+        out = AdNetworkMode::Instant;
+    else
+        return false;
     return true;
 }
 
@@ -92,7 +95,7 @@ void AdNetwork::Start(AdNetworkMode mode) {
     if (showing_ != Kind::None) Finish(false);
     BeginLoad(rewardedLoad_);
     BeginLoad(interstitialLoad_);
-    Log::InfoF("AdNetwork: started ({})", mode == AdNetworkMode::Ready     ? "ready"
+    Log::InfoF("AdNetwork: started ({})", mode == AdNetworkMode::Ready   ? "ready"
                                           : mode == AdNetworkMode::Never ? "never"
                                                                          : "instant");
 }

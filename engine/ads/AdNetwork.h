@@ -94,8 +94,8 @@ class AdNetwork : public EngineService {
     float rewardedLoad_ = -1;      // seconds until the rewarded video is loaded; 0: loaded; < 0: idle
     float interstitialLoad_ = -1;  // the same for the interstitial
     Kind showing_ = Kind::None;
-    float remaining_ = 0;          // seconds left on screen
-    bool shownFrame_ = false;      // the ad appeared this frame (it counts from the next)
+    float remaining_ = 0;      // seconds left on screen
+    bool shownFrame_ = false;  // the ad appeared this frame (it counts from the next)
     Handle<SceneObject> screen_;
     Handle<Text> title_, countdown_, note_, closeLabel_;
     struct Subscription {

@@ -38,8 +38,10 @@ void AdManager::Init() {
                 if (AdManager* m = self.Get()) (m->*fn)();
             };
         };
-        subscriptions.push_back(net.Subscribe(fw::AdNotice::InterstitialClosed, call(&AdManager::OnInterstitialClosed)));
-        subscriptions.push_back(net.Subscribe(fw::AdNotice::RewardedClosed, call(&AdManager::OnRewardedClosed)));
+        subscriptions.push_back(
+            net.Subscribe(fw::AdNotice::InterstitialClosed, call(&AdManager::OnInterstitialClosed)));
+        subscriptions.push_back(
+            net.Subscribe(fw::AdNotice::RewardedClosed, call(&AdManager::OnRewardedClosed)));
         subscriptions.push_back(net.Subscribe(fw::AdNotice::RewardEarned, call(&AdManager::OnRewardEarned)));
         subscriptions.push_back(
             net.Subscribe(fw::AdNotice::RewardedFailedToShow, call(&AdManager::OnRewardedFailedToShow)));

@@ -53,20 +53,20 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
     /// Stores the shown interstitial count and reports it at a milestone.
     void SetInterstitialAdCount(int count);
 
-    float curInterTime = 0;                             // seconds towards the next allowed interstitial
-    std::string AdName;                                 // placement of the video being shown; empty otherwise
-    bool isReadyInterTime = false;                      // the interstitial interval has elapsed
-    CallBack rewardDoneCallBack;                        // runs when the player has earned the reward
-    CallBack rewardFailedCallBack;                      // runs when the video fails to show
-    float delayRewardTime = 0.1f;                       // seconds from the reward to rewardDoneCallBack
+    float curInterTime = 0;         // seconds towards the next allowed interstitial
+    std::string AdName;             // placement of the video being shown; empty otherwise
+    bool isReadyInterTime = false;  // the interstitial interval has elapsed
+    CallBack rewardDoneCallBack;    // runs when the player has earned the reward
+    CallBack rewardFailedCallBack;  // runs when the video fails to show
+    float delayRewardTime = 0.1f;   // seconds from the reward to rewardDoneCallBack
     WaitLogEvent interLogEvent{WaitLogEvent::Kind::Inter};    // throttles interstitial not-loaded reports
     WaitLogEvent rewardLogEvent{WaitLogEvent::Kind::Reward};  // throttles rewarded not-loaded reports
-    std::vector<int> adCountList{1, 5, 10, 15, 20};     // counts reported as milestones
+    std::vector<int> adCountList{1, 5, 10, 15, 20};           // counts reported as milestones
     const std::string REWARD_AD_COUNT = "PLAYER_AD_COUNT";
-    int m_rewardAdCount = 0;                            // rewarded videos completed (persisted)
+    int m_rewardAdCount = 0;  // rewarded videos completed (persisted)
     const std::string INTERSTITIAL_AD_COUNT = "PLAYER_INTERSTITIAL_AD_COUNT";
-    int m_intertitialAdCount = 0;                       // interstitials shown (persisted)
-    bool IsPlayingAD = false;                           // from the start of a show until the ad closes
+    int m_intertitialAdCount = 0;  // interstitials shown (persisted)
+    bool IsPlayingAD = false;      // from the start of a show until the ad closes
 
   private:
     void Milestone(const char* kind, int count);

@@ -12,10 +12,10 @@ SDKSettings SDKBundle::settings;
 
 namespace {
 
-bool socialStarted = false;           // the social side takes app events
-bool bundleStarted = false;           // Start has run
-std::vector<std::string> appQueue;    // app events sent before the social side started
-bool resetRecorded = false;           // the registry clears the above between games
+bool socialStarted = false;         // the social side takes app events
+bool bundleStarted = false;         // Start has run
+std::vector<std::string> appQueue;  // app events sent before the social side started
+bool resetRecorded = false;         // the registry clears the above between games
 
 void RecordReset() {
     if (resetRecorded) return;

@@ -19,7 +19,8 @@ void EndFailWindow::InitMsg() {
 }
 
 void EndFailWindow::ClearMsg() {
-    if (btnRestart) btnRestart->onClick().RemoveListener(fw::Listener<>(this, &EndFailWindow::OnRestartClick));
+    if (btnRestart)
+        btnRestart->onClick().RemoveListener(fw::Listener<>(this, &EndFailWindow::OnRestartClick));
 }
 
 void EndFailWindow::OnRestartClick() {

@@ -54,7 +54,8 @@ std::vector<fw::Transform*> SkinModels(fw::Transform* holder) {
 
 /// Shows only the model named `name` of `models` (none when `name` is empty).
 void ShowOnly(const std::vector<fw::Transform*>& models, const std::string& name) {
-    for (fw::Transform* m : models) m->gameObject()->SetActive(!name.empty() && m->gameObject()->name() == name);
+    for (fw::Transform* m : models)
+        m->gameObject()->SetActive(!name.empty() && m->gameObject()->name() == name);
 }
 
 /// Sets the scale to 0, shows the object and scales it to 1 over `seconds`; `then` at the end.
@@ -73,6 +74,11 @@ void ScaleIn(fw::Transform* t, float seconds, std::function<void()> then) {
 }  // namespace
 
 void EndWindow::OpenWin(int gold) {
+    // A second level end while the window is up would count the skin progress twice.
+    if (EndWindow* open = Instance(); open && open->hasOpen) {
+        fw::Log::Warning(fmt::format("EndWindow: already open; the reward of {} coins is ignored", gold));
+        return;
+    }
     WindowMgr::Instance().OpenWindow<EndWindow>();
     EndWindow* w = Instance();
     if (!w || !w->hasOpen) return;  // the window manager has logged why
@@ -90,9 +96,12 @@ void EndWindow::OpenWin(int gold) {
 
 float EndWindow::ProgressHeight(int progress) {
     switch (progress) {
-        case 1: return 0.6f;
-        case 2: return 1.8f;
-        default: return -0.6f;
+        case 1:
+            return 0.6f;
+        case 2:
+            return 1.8f;
+        default:
+            return -0.6f;
     }
 }
 
@@ -113,7 +122,8 @@ void EndWindow::InitCtrl() {
     if (auto* mesh = Util::GetChildControl<fw::MeshRenderer>(root, "Root/CharMask/Skin_02/samurai"))
         darkMaterial = mesh->sharedMaterial();
     if (!darkMaterial)
-        fw::Log::Error("EndWindow: no silhouette material at Root/CharMask/Skin_02/samurai; the reveal is not drawn");
+        fw::Log::Error(
+            "EndWindow: no silhouette material at Root/CharMask/Skin_02/samurai; the reveal is not drawn");
 }
 
 void EndWindow::OnPreOpen() {
@@ -127,7 +137,8 @@ void EndWindow::OnPreOpen() {
 
 void EndWindow::InitMsg() {
     if (btnGet) btnGet->onClick().AddListener(fw::Listener<>(this, &EndWindow::OnBtnGetClick));
-    if (btnGetDouble) btnGetDouble->onClick().AddListener(fw::Listener<>(this, &EndWindow::OnBtnGetDoubleClick));
+    if (btnGetDouble)
+        btnGetDouble->onClick().AddListener(fw::Listener<>(this, &EndWindow::OnBtnGetDoubleClick));
     if (btnClaim) btnClaim->onClick().AddListener(fw::Listener<>(this, &EndWindow::OnBtnClaimClick));
     if (btnThanks) btnThanks->onClick().AddListener(fw::Listener<>(this, &EndWindow::OnBtnThanksClick));
 }

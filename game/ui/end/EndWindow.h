@@ -32,25 +32,26 @@ class EndWindow : public BaseWindowWrapper<EndWindow> {
     /// Model units the reveal plane rises per completed level.
     static constexpr float kPlaneStep = 1.2f;
 
-    fw::Button* btnGet = nullptr;              // "Root/Reward/btnCollect": the plain reward
-    fw::Button* btnGetDouble = nullptr;        // "Root/Reward/btnAD": the doubled reward for a video
-    fw::Button* btnClaim = nullptr;            // "Root/SkinUnlock/btnAD": claim the offered skin for a video
-    fw::Button* btnThanks = nullptr;           // "Root/SkinUnlock/btnCollect": decline the offered skin
-    fw::Transform* rewardTran = nullptr;       // "Root/Reward": the coin reward panel
-    fw::Transform* skinUnlockTran = nullptr;   // "Root/SkinUnlock": the skin offer panel
-    fw::Transform* charTran = nullptr;         // "Root/Char": holder of the coloured skin models
-    fw::Transform* charMaskTran = nullptr;     // "Root/CharMask": holder of the silhouette models
-    fw::Text* txtGold = nullptr;               // "Root/bgCoin/Text": the coin balance
-    fw::Text* txtReward = nullptr;             // "Root/Reward/bgReword/txtMoney": the reward (counts up)
-    fw::Text* txtGetGold = nullptr;            // "Root/Reward/btnCollect/btnCollect": plain button label
-    fw::Text* txtDoubleGold = nullptr;         // "Root/Reward/btnAD/txtCoin": double button label (counts up)
-    std::vector<fw::Transform*> chars;         // children of charTran tagged "Skin" ("Skin_0<id>")
-    std::vector<fw::Transform*> charMasks;     // children of charMaskTran tagged "Skin"
-    fw::Material* darkMaterial = nullptr;      // silhouette material ("Root/CharMask/Skin_02/samurai")
-    int gainGold = 0;                          // the coin reward of this level end
-    int curItemId = 0;                         // the skin id shown (and offered)
+    fw::Button* btnGet = nullptr;             // "Root/Reward/btnCollect": the plain reward
+    fw::Button* btnGetDouble = nullptr;       // "Root/Reward/btnAD": the doubled reward for a video
+    fw::Button* btnClaim = nullptr;           // "Root/SkinUnlock/btnAD": claim the offered skin for a video
+    fw::Button* btnThanks = nullptr;          // "Root/SkinUnlock/btnCollect": decline the offered skin
+    fw::Transform* rewardTran = nullptr;      // "Root/Reward": the coin reward panel
+    fw::Transform* skinUnlockTran = nullptr;  // "Root/SkinUnlock": the skin offer panel
+    fw::Transform* charTran = nullptr;        // "Root/Char": holder of the coloured skin models
+    fw::Transform* charMaskTran = nullptr;    // "Root/CharMask": holder of the silhouette models
+    fw::Text* txtGold = nullptr;              // "Root/bgCoin/Text": the coin balance
+    fw::Text* txtReward = nullptr;            // "Root/Reward/bgReword/txtMoney": the reward (counts up)
+    fw::Text* txtGetGold = nullptr;           // "Root/Reward/btnCollect/btnCollect": plain button label
+    fw::Text* txtDoubleGold = nullptr;        // "Root/Reward/btnAD/txtCoin": double button label (counts up)
+    std::vector<fw::Transform*> chars;        // children of charTran tagged "Skin" ("Skin_0<id>")
+    std::vector<fw::Transform*> charMasks;    // children of charMaskTran tagged "Skin"
+    fw::Material* darkMaterial = nullptr;     // silhouette material ("Root/CharMask/Skin_02/samurai")
+    int gainGold = 0;                         // the coin reward of this level end
+    int curItemId = 0;                        // the skin id shown (and offered)
 
-    /// Opens the window with a reward of `gold` coins (the exit door passes 70 to 100).
+    /// Opens the window with a reward of `gold` coins (the exit door passes 70 to 100). While it
+    /// is open already: a warning line and nothing else.
     static void OpenWin(int gold);
     /// The reveal plane's height (model units) for a skin progress: -0.6, 0.6, 1.8 for 0, 1, 2;
     /// -0.6 for anything else.
