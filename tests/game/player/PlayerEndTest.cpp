@@ -166,6 +166,8 @@ TEST_F(PlayerEndTest, ARestartCancelsWhatADeathStarted) {
         EXPECT_TRUE(P().handleEnable);
         EXPECT_FALSE(Body().isKinematic());
     }
+    // The splash of the drowning cut short is back in the pool.
+    EXPECT_EQ(ObjectPool::Instance().poolDic["fx_WaterSplash(Clone)"].size(), 1u);
 }
 
 // After a death nothing but the reset gives control back: not a landing, not a pick-up's end,
