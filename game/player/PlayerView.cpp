@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
 #include "game/util/Util.h"
@@ -78,6 +79,9 @@ void PlayerView::ResetPos() {
     dead_ = false;
     for (const fw::TweenHandle& t : scripted_) t.Kill();
     scripted_.clear();
+    // A drowning cut short leaves its splash out of the pool; it goes back now.
+    if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
+    splash_.Reset();
     SetKinematic(false);
     if (fw::Animator* a = Ani()) {
         a->SetBool("Walk", false);

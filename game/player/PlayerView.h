@@ -268,6 +268,7 @@ class PlayerView {
     bool dead_ = false;                      // a death ended this attempt
     int attempt_ = 0;                        // bumped by ResetPos: ends every running sequence
     std::vector<fw::TweenHandle> scripted_;  // position tweens of this attempt
+    fw::Handle<fw::SceneObject> splash_;     // the drowning's splash until it goes back to the pool
     // Timers and tweens capture this token, not the view: they do nothing once the view is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -35,13 +35,11 @@ void PlayerView::MoveToEndDoor() {
         fw::Transform* tr = Tran.get();
         if (!tr) return;
         SetWalk(true);
-        const int attempt = attempt_;
+        // Killed by ResetPos, so its end belongs to this attempt.
         Track(fw::TweenManager::Current()
                   .Move(tr, target, kEndDoorWalk)
                   .SetEase(fw::Ease::Linear)
-                  .OnComplete([this, attempt] {
-                      if (attempt == attempt_) Send::SendMsg(SendType::CloseDoor);
-                  }));
+                  .OnComplete([] { Send::SendMsg(SendType::CloseDoor); }));
     });
 }
 

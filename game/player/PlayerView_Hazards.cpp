@@ -44,8 +44,10 @@ void PlayerView::DrownWater() {
     fw::Transform* t = Tran.get();
     if (!t) return;
     const fw::Vector3 p = t->position();
-    fw::Handle<fw::SceneObject> splash(ObjectPool::Instance().Get("Particle", "fx_WaterSplash", false));
-    if (fw::SceneObject* s = splash.Get()) {
+    // A second report while the first splash is out returns that one first.
+    if (fw::SceneObject* old = splash_.Get()) ObjectPool::Instance().Recycle(old, false);
+    splash_ = fw::Handle<fw::SceneObject>(ObjectPool::Instance().Get("Particle", "fx_WaterSplash", false));
+    if (fw::SceneObject* s = splash_.Get()) {
         s->transform()->SetPosition(p);
         if (auto* fx = s->GetComponentInChildren<fw::ParticleSystem>()) fx->Play();
     }
@@ -53,9 +55,10 @@ void PlayerView::DrownWater() {
     Track(fw::TweenManager::Current()
               .Move(t, p - fw::Vector3::up() * kDrownDepth, kDrownTime)
               .SetEase(fw::Ease::Linear)
-              .OnComplete([alive, splash] {
+              .OnComplete([this, alive] {
                   if (alive.expired()) return;
                   ObjectLinks::OpenEndFailWindow();
-                  if (fw::SceneObject* s = splash.Get()) ObjectPool::Instance().Recycle(s, false);
+                  if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
+                  splash_.Reset();
               }));
 }

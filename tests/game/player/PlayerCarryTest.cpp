@@ -2,6 +2,7 @@
 // items down and taking them up again, the floor buttons' crate and the gift.
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
+#include "game/objects/ItemType.h"
 #include "tests/game/player/ItemLevelFixture.h"
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(PlayerCarryTest, ARestartDuringAPickUpOrALayDownHandsNothingOver) {
     EXPECT_TRUE(P().crateCloneList.empty());
     EXPECT_FALSE(P().crateTran.activeSelf());
     EXPECT_TRUE(Level().crateViews[0]->go.Get()->activeSelf());
+
+    // A crate lying in the level when the restart comes goes back to the pool.
+    Place(kBesideCrate);
+    Frames(70);
+    T().SetEulerAngles({0, 270, 0});
+    Send::SendMsg(SendType::LayDowmItem);
+    Frames(20);
+    ASSERT_EQ(P().crateCloneList.size(), 1u);
+    fw::SceneObject* clone = P().crateCloneList[0]->go.Get();
+    Restart();
+    EXPECT_TRUE(P().crateCloneList.empty());
+    EXPECT_FALSE(clone->activeSelf());
+    EXPECT_NEAR(fw::Vector3::Distance(Level().crateViews[0]->Tran->position(), kCrateAt), 0, 1e-4f);
+}
+
+TEST_F(PlayerCarryTest, APickUpOfAnUnknownKindDoesNothing) {
+    StartDefault();
+    Send::SendMsg(SendType::PickUpItem, {static_cast<ItemType>(7), Level().keyView.get()});
+    Frames(70);
+    EXPECT_FALSE(P().isPickUping);
+    EXPECT_FALSE(P().hasItem);
+    EXPECT_TRUE(Level().keyView->go.Get()->activeSelf());
 }
 
 TEST_F(PlayerCarryTest, TheCharactersItemViewsReadNullOnceTheirLevelIsReleased) {

@@ -78,6 +78,18 @@ TEST_F(PlayerEndTest, TheExitDoorRefusesALaidKeyACarriedCrateAJumpAndNoControl) 
     Frames(60);
     EXPECT_EQ(Seen(SendType::OpenDoor), 0);
 
+    // Taken up again from where it lies, it hangs under the character and counts again.
+    const fw::Vector3 lying = P().keyTran->position();
+    Place({0, 0, 0});
+    Frames(2);
+    Place({lying.x, 0, lying.z});
+    Frames(70);
+    EXPECT_EQ(P().keyTran->parent(), P().Tran.get());
+    EXPECT_TRUE(P().CanOpenEndDoor());
+    T().SetEulerAngles({0, 180, 0});
+    Send::SendMsg(SendType::LayDowmItem);
+    Frames(20);
+
     // A crate instead of the key does not open it either.
     Place({kCrateAt.x - 0.7f, 0, kCrateAt.z});
     Frames(70);
@@ -154,6 +166,8 @@ TEST_F(PlayerEndTest, ARestartCancelsWhatADeathStarted) {
         EXPECT_TRUE(P().handleEnable);
         EXPECT_FALSE(Body().isKinematic());
     }
+    // The splash of the drowning cut short is back in the pool.
+    EXPECT_EQ(ObjectPool::Instance().poolDic["fx_WaterSplash(Clone)"].size(), 1u);
 }
 
 // After a death nothing but the reset gives control back: not a landing, not a pick-up's end,
