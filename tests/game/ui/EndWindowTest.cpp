@@ -143,6 +143,24 @@ TEST_F(EndWindowTest, AVideoRewardAfterThePlainRewardPaysNothing) {
     EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "ad_SkipLevel_Reward_Done"));
 }
 
+// The same for the skin offer: declined during the claim video's delay, nothing is unlocked.
+TEST_F(EndWindowTest, AClaimVideoAfterTheDeclineUnlocksNothing) {
+    Start("ready");
+    ShopMgr::Instance().SetProgress(2);
+    EndWindow::OpenWin(80);
+    Frames(3 * kSecond + 2);  // reveal, offer, decline button
+    ASSERT_TRUE(Shown("SkinUnlock/btnCollect"));
+    Tap(std::string(kEnd) + "SkinUnlock/btnAD");
+    ASSERT_TRUE(fw::AdNetwork::Current().showing());
+    while (fw::AdNetwork::Current().showing()) Frames(1);
+    Tap(std::string(kEnd) + "SkinUnlock/btnCollect");
+    Frames(kSecond);
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "ad_ClaimSkin_Reward_Done"));
+    EXPECT_TRUE(unlock->empty());
+    EXPECT_EQ(ShopMgr::Instance().UseItemId(), 1);
+    EXPECT_TRUE(Shown("Reward"));
+}
+
 TEST_F(EndWindowTest, WithoutAReadyVideoTheTipShowsAndTheWindowStays) {
     Start("never");
     OpenToReward(70);
