@@ -21,6 +21,7 @@
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/objects/ObjectComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -54,6 +55,7 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
     fw::ComponentRegistry::Register<VellGames::AdManager>("AdManager");
     RegisterPlayerComponents();
+    RegisterObjectComponents();
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {

@@ -120,7 +120,7 @@ void SceneMgr::OnRestart() {
 void SceneMgr::OnSkip() { NextScene(); }
 
 void SceneMgr::OnCloseDoor() {
-    // EndDoor.CloseDoor() once the exit door has its view.
+    if (curSceneView && curSceneView->EndDoor) curSceneView->EndDoor->CloseDoor();
 }
 
 void SceneMgr::OnUseItemChange() {
@@ -128,7 +128,7 @@ void SceneMgr::OnUseItemChange() {
 }
 
 void SceneMgr::OnGetKey() {
-    // keyView.ClearData() once the key has its view.
+    if (curSceneView && curSceneView->keyView) curSceneView->keyView->ClearData();
 }
 
 void SceneMgr::OnNextStage() {
