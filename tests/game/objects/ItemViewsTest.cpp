@@ -199,9 +199,12 @@ TEST_F(ItemViewsTest, APooledLevelPlayedAgainReportsEachKeyTouchOnce) {
     CameraMgr::Instance().Init();
     fw::Handle<fw::SceneObject> first(Level().go);
     Send::SendMsg(SendType::Skip);  // to file 5; file 4 goes back to the pool
-    LocalSave::SetInt("SCENE_ID", 3);
-    Send::SendMsg(SendType::Skip);  // to file 4 again, the same object
+    // As after the last authored file: level 25 was file 25, the next is file 4 at level 26.
+    LocalSave::SetInt("SCENE_ID", 25);
+    LocalSave::SetInt("CURSCENE_ID", 25);
+    Send::SendMsg(SendType::Skip);
     ASSERT_EQ(Level().id, "04");
+    ASSERT_EQ(SceneMgr::Instance().CurScene(), 26);
     ASSERT_TRUE(Level().go == first);
     Settle();
 
