@@ -5,15 +5,7 @@
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
-
-// The level end window is built beside this module; until its class is part of the build the
-// door opens it by name.
-#if __has_include("game/ui/end/EndWindow.h")
 #include "game/ui/end/EndWindow.h"
-#define OBJECTS_HAVE_END_WINDOW 1
-#else
-#define OBJECTS_HAVE_END_WINDOW 0
-#endif
 
 int ObjectLinks::lastEndReward = 0;
 
@@ -24,25 +16,6 @@ PlayerView* Player() {
     PlayerView* p = PlayerMgr::Instance().player.get();
     return p && p->go ? p : nullptr;
 }
-
-#if OBJECTS_HAVE_END_WINDOW
-/// EndWindow.OpenWin(gold), whether the window offers it as a class function or on its instance;
-/// false when it offers neither.
-template <class W>
-bool OpenWin(int gold) {
-    if constexpr (requires(int g) { W::OpenWin(g); }) {
-        W::OpenWin(gold);
-        return true;
-    } else if constexpr (requires(W & w, int g) { w.OpenWin(g); }) {
-        auto* win = dynamic_cast<W*>(WindowMgr::Instance().GetWindow("EndWindow"));
-        if (!win) return false;
-        win->OpenWin(gold);
-        return true;
-    } else {
-        return false;
-    }
-}
-#endif
 
 }  // namespace
 
@@ -75,10 +48,7 @@ bool ObjectLinks::PlayerHasControl() {
 void ObjectLinks::OpenEndWindow(int gold) {
     lastEndReward = gold;
     fw::Log::InfoF("EndDoorView: the level complete window opens with {} coins", gold);
-#if OBJECTS_HAVE_END_WINDOW
-    if (OpenWin<EndWindow>(gold)) return;
-#endif
-    WindowMgr::Instance().OpenWindow("EndWindow");
+    EndWindow::OpenWin(gold);
 }
 
 void ObjectLinks::OpenEndFailWindow() {

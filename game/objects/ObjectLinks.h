@@ -25,9 +25,8 @@ class ObjectLinks {
     static bool PlayerHasControl();
 
     /// Opens the level complete window "EndWindow" with a reward of `gold` coins
-    /// (EndWindow.OpenWin(gold)). A build without that window class opens the window by name,
-    /// which logs the missing class. Either way the reward is kept in lastEndReward and logged
-    /// first: "EndDoorView: the level complete window opens with <gold> coins".
+    /// (EndWindow.OpenWin(gold)). The reward is kept in lastEndReward and logged first:
+    /// "EndDoorView: the level complete window opens with <gold> coins".
     static void OpenEndWindow(int gold);
     /// Opens the level failed window "EndFailWindow" by name (a missing class is logged), after
     /// the info line "PlayerView: the level failed window opens".
