@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/frame/RefUnits.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
@@ -65,6 +66,14 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
     std::string text = FormatFixed(num, oneDecimal ? 1 : 0);
     if (oneDecimal && text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
     return text + GetUnit(k);
+}
+
+std::string ToolMgr::GetUnit(int Units) {
+    int rows = static_cast<int>(RefUnits::cacheMap.size());
+    if (Units <= 0 || Units >= rows) return "";
+    // GetRef logs a row that the table lacks (ids with a gap); the text is then empty.
+    auto row = RefUnits::GetRef(Units - 1);
+    return row ? row->Part : "";
 }
 
 std::string ToolMgr::ColorToHex(const fw::Color& c) {

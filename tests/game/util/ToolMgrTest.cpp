@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "game/frame/RefDataMgr.h"
 #include "game/frame/Singleton.h"
 #include "game/util/ToolMgr.h"
 
@@ -43,6 +44,20 @@ TEST_F(ToolMgrTest, AbbreviationBelowTheLimitIsNotTrimmed) {
     // A value that never falls below the limit by division is given as it is.
     EXPECT_EQ(ToolMgr::ACNum(std::nan(""), false, 3), "NaN");
     EXPECT_EQ(ToolMgr::ACNum(INFINITY, false, 3), "Infinity");
+}
+
+TEST_F(ToolMgrTest, AbbreviationWithTheShippedUnits) {
+    RefDataMgr::Instance().InitBasic();
+    const std::string k = ToolMgr::GetUnit(1), m = ToolMgr::GetUnit(2);
+    ASSERT_FALSE(k.empty());
+    struct Case {
+        double num;
+        std::string want;
+    } cases[] = {{1000, "1" + k},       {1500, "1.5" + k},     {150000, "150" + k},
+                 {150500, "150.5" + k}, {2500000, "2.5" + m}, {999, "999"}};
+    for (const auto& c : cases) EXPECT_EQ(ToolMgr::ACNum(c.num, false, 3), c.want) << c.num;
+    EXPECT_EQ(ToolMgr::GetUnit(0), "");
+    EXPECT_EQ(ToolMgr::GetUnit(1000), "");
 }
 
 TEST_F(ToolMgrTest, RangesHitBothEndsOrExcludeTheTop) {
