@@ -1,7 +1,7 @@
 # The web build's dependencies (the `web` preset, Debian's emscripten). It defines the same targets
 # that Dependencies.cmake finds on the desktop, so engine/, game/, app/ and tests/ build unchanged:
 #
-# - SDL2, Bullet and SQLite are compiled here from Debian's source packages, which
+# - SDL2, Bullet, SQLite, fmt and spdlog are compiled here from Debian's source packages, which
 #   scripts/web-setup unpacks once into a cache folder (FLATWALK_DEBSRC). emscripten's own ports
 #   would download their sources, and Debian's emscripten has a frozen cache that refuses to.
 # - Header-only libraries come from Debian's -dev packages through a folder of links to their
@@ -46,6 +46,8 @@ endfunction()
 fw_web_source_tree(libsdl2 SDL2_SRC)
 fw_web_source_tree(bullet BULLET_SRC)
 fw_web_source_tree(sqlite3 SQLITE_SRC)
+fw_web_source_tree(fmtlib FMT_SRC)
+fw_web_source_tree(spdlog SPDLOG_SRC)
 message(STATUS "web: SDL2 from ${SDL2_SRC}")
 message(STATUS "web: Bullet from ${BULLET_SRC}")
 message(STATUS "web: SQLite from ${SQLITE_SRC}")
@@ -85,16 +87,27 @@ endforeach()
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${FW_WEB_INCLUDE}")
 
+# fmt and spdlog are compiled once from Debian's source packages, against the -dev packages'
+# headers (the same versions). Their header-only modes would compile both libraries again into
+# every one of our files, which more than doubles the time of the whole web build.
+add_library(fw_web_fmt STATIC "${FMT_SRC}/src/format.cc" "${FMT_SRC}/src/os.cc")
+target_include_directories(fw_web_fmt SYSTEM PUBLIC "${FW_WEB_INCLUDE}")
+target_compile_options(fw_web_fmt PRIVATE -w)
 add_library(fmt::fmt INTERFACE IMPORTED GLOBAL)
-target_include_directories(fmt::fmt SYSTEM INTERFACE "${FW_WEB_INCLUDE}")
-target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY=1)
+target_link_libraries(fmt::fmt INTERFACE fw_web_fmt)
 
-# Debian's spdlog is configured for an external fmt (its tweakme.h says so); without
-# SPDLOG_COMPILED_LIB it is header-only.
+# async.cpp holds the registry's periodic worker too; the engine never starts either thread.
+set(_spdlog_src)
+foreach(f spdlog.cpp stdout_sinks.cpp color_sinks.cpp file_sinks.cpp cfg.cpp async.cpp)
+  list(APPEND _spdlog_src "${SPDLOG_SRC}/src/${f}")
+endforeach()
+add_library(fw_web_spdlog STATIC ${_spdlog_src})
+target_include_directories(fw_web_spdlog SYSTEM PUBLIC "${FW_WEB_INCLUDE}")
+target_compile_definitions(fw_web_spdlog PUBLIC SPDLOG_COMPILED_LIB SPDLOG_FMT_EXTERNAL)
+target_link_libraries(fw_web_spdlog PUBLIC fw_web_fmt)
+target_compile_options(fw_web_spdlog PRIVATE -w)
 add_library(spdlog::spdlog INTERFACE IMPORTED GLOBAL)
-target_include_directories(spdlog::spdlog SYSTEM INTERFACE "${FW_WEB_INCLUDE}")
-target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_FMT_EXTERNAL=1)
-target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
+target_link_libraries(spdlog::spdlog INTERFACE fw_web_spdlog)
 
 add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
 target_include_directories(CLI11::CLI11 SYSTEM INTERFACE "${FW_WEB_INCLUDE}")
@@ -124,12 +137,9 @@ endif()
 configure_file("${SQLITE_SRC}/sqlite3.h" "${CMAKE_BINARY_DIR}/web-sqlite/sqlite3.h" COPYONLY)
 add_library(fw_web_sqlite STATIC "${SQLITE_SRC}/sqlite3.c")
 target_include_directories(fw_web_sqlite SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/web-sqlite")
-# One thread, no extensions. No write-ahead log: the browser's file system has no shared memory,
-# and a single database file is what the IndexedDB sync copies consistently between frames (the
-# store then commits with the rollback journal, which it already handles).
+# One thread, no extensions; otherwise Debian's defaults, so the store behaves as on the desktop.
 target_compile_definitions(fw_web_sqlite PRIVATE
-  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_WAL SQLITE_OMIT_DEPRECATED
-  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0)
+  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_DEFAULT_MEMSTATUS=0)
 target_compile_options(fw_web_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(SQLite::SQLite3 INTERFACE fw_web_sqlite)
