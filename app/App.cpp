@@ -130,10 +130,12 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             engine.Frame(static_cast<float>(kHeadlessFrame));
         }
 
+        // The state is read while the game still stands: Stop releases the managers that
+        // provide parts of it (the open windows, the level, the character).
+        nlohmann::json state = trace.isOpen() ? fw::Trace::CollectState() : nlohmann::json::object();
         GameBoot::Stop(engine);
         engine.prefs()->Save();
         if (trace.isOpen()) {
-            nlohmann::json state = fw::Trace::CollectState();
             state["save"] = engine.prefs()->ToJson();
             trace.Finish(state);
         }

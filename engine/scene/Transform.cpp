@@ -13,9 +13,13 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
-void Transform::SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+}
 
 Quaternion Transform::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
@@ -23,11 +27,18 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    Touch();
 }
 
-void Transform::SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    Touch();
+}
 
-void Transform::SetLocalScale(const Vector3& s) { localScale_ = s; }
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+}
 
 Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
@@ -63,6 +74,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto& oldList = parent_ ? parent_->children_ : scene->roots_;
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = parent;
+    Touch();
     auto& newList = parent_ ? parent_->children_ : scene->roots_;
     newList.push_back(this);
 

@@ -2,6 +2,7 @@
 // The pose of a scene object relative to its parent, and the object tree itself (parent and
 // ordered children). World values are derived from the chain of parents on every read.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -84,15 +85,27 @@ public:
     /// True if this is `other` or lies below it.
     bool IsChildOf(const Transform* other) const;
 
+    /// A process-wide counter value taken whenever this transform's local pose, scale or parent
+    /// changes; an ancestor's change does not touch it (walk the parents for the world pose).
+    /// Caches of derived world values compare it instead of recomputing the pose.
+    uint64_t changeStamp() const { return stamp_; }
+
 private:
     friend class SceneObject;
     friend class Scene;
+    static uint64_t NextStamp() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+    void Touch() { stamp_ = NextStamp(); }
+
     SceneObject* object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint64_t stamp_ = NextStamp();  // see changeStamp()
 };
 
 }  // namespace fw

@@ -22,6 +22,13 @@ LocalAssetMgr::PrefabPtr LocalAssetMgr::Load_UIPrefab(const std::string& name) {
     return LoadTemplate(std::string(basic_ui) + "Prefab/" + name, "Failed Load_UIPrefab from ");
 }
 
+std::shared_ptr<const fw::Sprite> LocalAssetMgr::Load_UISprite(const std::string& pack,
+                                                               const std::string& name) {
+    auto sprite = fw::Sprites::Load(pack, name);
+    if (!sprite) fw::Log::Error("Load_UISprite: sprite = Atlas/" + pack + "/" + name + ", failed!");
+    return sprite;
+}
+
 void LocalAssetMgr::Load_RefData(const std::string& name,
                                  const std::function<void(const TextAsset*)>& callback) {
     const std::string path = basic_refdata + name;

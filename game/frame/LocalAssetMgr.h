@@ -1,14 +1,13 @@
 #pragma once
 // Content by resource path from the engine's resource store, synchronously. Every load gives an
 // empty result with an error line when nothing of the expected kind is at the path.
-//
-// Sprites (Load_UISprite, "Atlas/{pack}/{name}") come with the UI module's sprite type.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/resources/Resources.h"
+#include "engine/ui/Sprite.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/TextAsset.h"
 
@@ -26,6 +25,9 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
     PrefabPtr Load_UI(const std::string& name);
     /// The UI template at "ui/Prefab/" + name; null with "Failed Load_UIPrefab from <path>".
     PrefabPtr Load_UIPrefab(const std::string& name);
+    /// The sprite `name` of the pack `pack` ("Atlas/{pack}/{name}": a PNG file or an entry of the
+    /// pack's atlas.json); null with "Load_UISprite: sprite = <path>, failed!" when missing.
+    std::shared_ptr<const fw::Sprite> Load_UISprite(const std::string& pack, const std::string& name);
     /// Loads the text asset at "refdata/" + name and calls `callback` with it at once; with null
     /// (after "Failed Load_RefData from <path>") when it is missing. The asset lives for the call.
     void Load_RefData(const std::string& name, const std::function<void(const TextAsset*)>& callback);

@@ -1,0 +1,16 @@
+#include "game/ui/WindowClasses.h"
+
+#include "game/ui/VellMsgTipWindow.h"
+#include "game/ui/WindowMgr.h"
+#include "game/ui/gift/SettingWindow.h"
+#include "game/ui/state/BattleWindow.h"
+#include "game/ui/state/GameOverWindow.h"
+#include "game/ui/state/LoadingWindow.h"
+
+void RegisterWindowClasses() {
+    WindowMgr::RegisterWindow<VellMsgTipWindow>();
+    WindowMgr::RegisterWindow<LoadingWindow>();
+    WindowMgr::RegisterWindow<BattleWindow>();
+    WindowMgr::RegisterWindow<GameOverWindow>();
+    WindowMgr::RegisterWindow<SettingWindow>();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Scene-object and UI operations every view and window uses: a child's component by path, a
+// component added when missing, texts (localized or formatted), sprites by pack and name, scale,
+// and pointer listeners on event triggers. Every operation does nothing for a missing element.
+
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/EventTrigger.h"
+#include "game/frame/BoxedArgs.h"
+
+namespace fw {
+class Image;
+class Text;
+}  // namespace fw
+
+class Util {
+  public:
+    /// The T of the child at `path` below `o` (a direct child's name or "a/b/c", no deeper
+    /// search); null when `o`, the child or the component is missing.
+    template <class T>
+    static T* GetChildControl(fw::SceneObject* o, const std::string& path) {
+        if (!o) return nullptr;
+        fw::Transform* t = o->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<T>() : nullptr;
+    }
+    /// The object's T, adding one first when it has none; null for a null object.
+    template <class T>
+    static T* AddMissingComponent(fw::SceneObject* o) {
+        if (!o) return nullptr;
+        if (T* c = o->GetComponent<T>()) return c;
+        return o->AddComponent<T>();
+    }
+
+    /// Sets `text` to the localized string of `key` (the key itself while no language table is
+    /// loaded).
+    static void SetText(fw::Text* text, const std::string& key);
+    /// Sets `text` to `format` with "{0}", "{1}" ... replaced by the arguments' texts ("{{" and
+    /// "}}" are braces; a format spec after ':' is ignored). A placeholder without an argument is
+    /// left as written, with an error line.
+    static void SetTextFormat(fw::Text* text, const std::string& format, const BoxedArgs& args);
+    /// `format` filled as SetTextFormat does.
+    static std::string FormatText(const std::string& format, const BoxedArgs& args);
+    /// Shows the sprite `spriteName` of the pack `atlasName` on `image`; a missing sprite logs
+    /// "Sprite is null <atlas>/<name>" and clears the image's sprite. With `setNative` the image
+    /// takes the sprite's size.
+    static void SetSprite(fw::Image* image, const std::string& spriteName, const std::string& atlasName,
+                          bool setNative);
+    /// Sets the local scale to (scale, scale, scale).
+    static void SetScale(fw::Transform* transform, float scale);
+
+    /// Adds `action` to the trigger's first entry of `type`, appending an entry when none exists.
+    static void AddListener(fw::EventTrigger* trigger, fw::EventTriggerType type,
+                            const fw::EventTrigger::Callback& action);
+    /// Removes `action` from every entry of `type`.
+    static void RemoveListener(fw::EventTrigger* trigger, fw::EventTriggerType type,
+                               const fw::EventTrigger::Callback& action);
+};
