@@ -145,12 +145,10 @@ add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(SQLite::SQLite3 INTERFACE fw_web_sqlite)
 
 # --- Bullet: the three libraries the engine uses ----------------------------------------------
-set(_bullet_src)
-foreach(part LinearMath BulletCollision BulletDynamics)
-  file(GLOB_RECURSE _part "${BULLET_SRC}/src/${part}/*.cpp")
-  list(FILTER _part EXCLUDE REGEX "All\\.cpp$")  # unity files that repeat the others
-  list(APPEND _bullet_src ${_part})
-endforeach()
+# Through Bullet's own unity files, which include every source file of each library once: three
+# compiles instead of 153 take a tenth of the time, and the code compiled is the same.
+set(_bullet_src "${BULLET_SRC}/src/btLinearMathAll.cpp" "${BULLET_SRC}/src/btBulletCollisionAll.cpp"
+                "${BULLET_SRC}/src/btBulletDynamicsAll.cpp")
 add_library(fw_web_bullet STATIC ${_bullet_src})
 target_include_directories(fw_web_bullet SYSTEM PUBLIC "${BULLET_SRC}/src")
 target_compile_options(fw_web_bullet PRIVATE -w)
@@ -173,7 +171,9 @@ file(GLOB _sdl_src
   ${_sdl}/power/emscripten/*.c ${_sdl}/sensor/dummy/*.c ${_sdl}/thread/generic/*.c
   ${_sdl}/timer/unix/*.c ${_sdl}/video/emscripten/*.c)
 add_library(fw_web_sdl2 STATIC ${_sdl_src})
-target_include_directories(fw_web_sdl2 SYSTEM PUBLIC "${SDL2_SRC}/include")
+# A plain -I, not -isystem: emcc puts its own SDL 1 headers (sysroot/include/SDL) on the system
+# include path, ahead of every -isystem folder, and SDL.h must be SDL 2's.
+target_include_directories(fw_web_sdl2 PUBLIC "${SDL2_SRC}/include")
 target_include_directories(fw_web_sdl2 PRIVATE "${_sdl}")
 target_compile_options(fw_web_sdl2 PRIVATE -w)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED GLOBAL)

@@ -21,3 +21,31 @@ if(FLATWALK_TESTS)
   add_library(fw_web_node_process STATIC "${PROJECT_SOURCE_DIR}/cmake/web/NodeProcess.c")
   fw_web_node_programs("${PROJECT_SOURCE_DIR}/tests")
 endif()
+
+# The page: flatwalk.html (our own, from app/web/flatwalk.html.in), flatwalk.js, flatwalk.wasm
+# and flatwalk.data (content/ and the UI font) in build/web/page/. The web entry point replaces
+# the desktop main.cpp; everything else is the same code.
+set(FW_WEB_PAGE "${CMAKE_BINARY_DIR}/page")
+set(_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+if(NOT EXISTS "${_font}")
+  message(FATAL_ERROR "web: ${_font} is missing; install Debian's fonts-dejavu-core (scripts/setup)")
+endif()
+file(GLOB_RECURSE _content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
+set_property(TARGET flatwalk PROPERTY SOURCES "${PROJECT_SOURCE_DIR}/app/web/WebMain.cpp")
+set_target_properties(flatwalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FW_WEB_PAGE}")
+target_link_options(flatwalk PRIVATE
+  -sENVIRONMENT=web -lidbfs.js
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${_font}@${_font}"
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sINITIAL_MEMORY=64MB)
+set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content})
+# flatwalk.html, the gzip copies and page-sizes.txt, remade whenever the program is relinked.
+add_custom_command(
+  OUTPUT "${FW_WEB_PAGE}/flatwalk.html" "${FW_WEB_PAGE}/page-sizes.txt"
+  COMMAND "${CMAKE_COMMAND}" -DPAGE=${FW_WEB_PAGE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in
+          -P "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+  DEPENDS flatwalk "${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in" "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+  VERBATIM)
+add_custom_target(flatwalk_page ALL DEPENDS "${FW_WEB_PAGE}/flatwalk.html")
