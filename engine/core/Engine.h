@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/ProcessSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
@@ -66,6 +67,9 @@ public:
     /// Screen size in pixels (the window's, or 750 x 1334 headless).
     Vector2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 s) { screenSize_ = s; }
+    /// Culture, display sleep and vertical sync settings; the platform layer applies them.
+    ProcessSettings& processSettings() { return processSettings_; }
+    const ProcessSettings& processSettings() const { return processSettings_; }
     /// True when no window exists.
     bool headless() const { return headless_; }
     void SetHeadless(bool h) { headless_ = h; }
@@ -110,6 +114,7 @@ private:
     Random random_;
     Resources resources_;
     std::unique_ptr<Prefs> prefs_;
+    ProcessSettings processSettings_;
     Vector2 screenSize_{750, 1334};
     bool headless_ = true;
     std::vector<std::unique_ptr<EngineService>> services_;

@@ -3,10 +3,16 @@
 namespace fw {
 
 void Input::BeginFrame() {
-    events_.swap(queued_);
-    queued_.clear();
+    events_.clear();
     down_ = up_ = false;
-    for (const auto& e : events_) {
+    for (const auto& e : queued_) {
+        if (e.synthetic) {
+            if (e.kind == PointerEvent::Kind::Down) syntheticHeld_ = true;
+            if (e.kind == PointerEvent::Kind::Up) syntheticHeld_ = false;
+        } else if (syntheticHeld_) {
+            continue;
+        }
+        events_.push_back(e);
         position_ = e.position;
         if (e.kind == PointerEvent::Kind::Down) {
             held_ = true;
@@ -16,6 +22,7 @@ void Input::BeginFrame() {
             held_ = false;
         }
     }
+    queued_.clear();
     keysDown_.clear();
     keysUp_.clear();
     for (const auto& k : queuedKeys_) {

@@ -14,13 +14,24 @@ namespace fw {
 struct PointerEvent {
     enum class Kind { Down, Move, Up };
     Kind kind;
-    Vector2 position;  // screen pixels, origin bottom left
+    Vector2 position;        // screen pixels, origin bottom left
+    bool synthetic = false;  // made by the game (keys acting as a finger), not by a device
 };
 
 class Input {
 public:
     /// Queues a pointer event for the next frame.
-    void QueuePointer(PointerEvent::Kind kind, Vector2 screenPos) { queued_.push_back({kind, screenPos}); }
+    void QueuePointer(PointerEvent::Kind kind, Vector2 screenPos) {
+        queued_.push_back({kind, screenPos, false});
+    }
+    /// Queues a pointer event made by the game for the next frame. From a synthetic press to its
+    /// release the primary pointer belongs to the synthetic events: device pointer events are
+    /// dropped meanwhile (a hovering mouse would otherwise drag the held press).
+    void QueueSyntheticPointer(PointerEvent::Kind kind, Vector2 screenPos) {
+        queued_.push_back({kind, screenPos, true});
+    }
+    /// True from a synthetic press to its release.
+    bool syntheticHeld() const { return syntheticHeld_; }
     /// Queues a key change ("left", "a", "escape", ...; names are lower case).
     void QueueKey(const std::string& name, bool down) { queuedKeys_.push_back({name, down}); }
     /// Applies the queued events as this frame's input.
@@ -51,6 +62,7 @@ private:
     std::vector<PointerEvent> queued_, events_;
     std::vector<KeyEvent> queuedKeys_;
     bool held_ = false, down_ = false, up_ = false;
+    bool syntheticHeld_ = false;
     Vector2 position_;
     std::set<std::string> keys_, keysDown_, keysUp_;
 };

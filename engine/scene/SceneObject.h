@@ -97,6 +97,8 @@ public:
 
     /// Marks the object kept across scene loads (there is one scene; kept for the record).
     void DontDestroyOnLoad() { persistent_ = true; }
+    /// Whether DontDestroyOnLoad was called.
+    bool IsPersistent() const { return persistent_; }
     bool IsDestroyed() const { return destroyed_; }
     std::shared_ptr<SceneObject> SharedFromThis() { return shared_from_this(); }
 

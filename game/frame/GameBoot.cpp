@@ -1,19 +1,65 @@
 #include "game/frame/GameBoot.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/camera/CameraComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/frame/CoDelegator.h"
+#include "game/frame/CrashCallBack.h"
+#include "game/frame/Launch.h"
+#include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/player/PlayerComponents.h"
+#include "game/side/SoundMgr.h"
+#include "game/ui/WindowMgr.h"
 
-void GameBoot::RegisterComponents() {}
+namespace {
+
+// The scene file: its root's children become the scene's root objects.
+constexpr const char* kMainScene = "Scene/Main";
+
+}  // namespace
+
+void GameBoot::RegisterComponents() {
+    fw::RegisterAnimComponents();
+    fw::RegisterCameraComponents();
+    fw::RegisterParticleComponents();
+    fw::RegisterPhysicsComponents();
+    fw::RegisterRenderComponents();
+    WindowMgr::RegisterComponents();  // the UI module's types, the window classes, the UI root
+    fw::ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
+    fw::ComponentRegistry::Register<Launch>("Launch");
+    fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
+    fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
+    RegisterPlayerComponents();
+}
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
-    (void)engine;
     (void)options;
     RegisterComponents();
+    auto scene = engine.resources().LoadPrefab(kMainScene);
+    if (!scene) {
+        // LoadPrefab has named the file and the reason; without the scene nothing starts.
+        fw::Log::Error(std::string("GameBoot: the main scene ") + kMainScene + " could not be loaded");
+        return;
+    }
+    auto children = scene->root.find("children");
+    if (children == scene->root.end() || !children->is_array() || children->empty()) {
+        fw::Log::Error(std::string("GameBoot: the main scene ") + kMainScene + " has no objects");
+        return;
+    }
+    for (const auto& node : *children)
+        engine.resources().InstantiateNode(node, engine.scene(), nullptr, scene->path);
 }
 
 void GameBoot::Stop(fw::Engine& engine) {
-    (void)engine;
+    LocalSave::SaveAll();
+    // Objects first: their destroy hooks may still reach the managers.
+    engine.scene().DestroyAll();
     SingletonRegistry::DestroyAll();
 }
 

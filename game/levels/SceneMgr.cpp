@@ -1,4 +1,148 @@
 #include "game/levels/SceneMgr.h"
 
-void SceneMgr::Init() {}
-void SceneMgr::Update() {}
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "game/frame/LocalSave.h"
+#include "game/frame/ObjectPool.h"
+#include "game/frame/Send.h"
+#include "game/util/ToolMgr.h"
+
+namespace {
+
+// Stands in for the ad and event facade until it exists: the event identifier is the name
+// followed by ":" and each value ("SceneLevel:12"), written to the log and the run trace.
+void TrackCustomEvent(const std::string& eventName, const std::vector<int>& values) {
+    std::string eventId = eventName;
+    for (int v : values) eventId += ":" + std::to_string(v);
+    fw::Log::Info(eventId);
+    if (fw::Trace::Enabled()) fw::Trace::Emit("event", {{"name", eventId}});
+}
+
+// The run trace's final state names the level being played ("level": "Scene_07(Clone)", or null).
+// The name is captured by value, so the line can still be written after the managers are gone.
+void ReportLevel(const fw::SceneObject* level) {
+    nlohmann::json name = level ? nlohmann::json(level->name()) : nlohmann::json(nullptr);
+    fw::Trace::AddStateProvider("level", [name] { return name; });
+}
+
+}  // namespace
+
+SceneMgr::~SceneMgr() = default;
+
+int SceneMgr::Scene() const { return LocalSave::GetInt(SCENE_ID, 1); }
+
+void SceneMgr::SetScene(int value) {
+    LocalSave::SetInt(SCENE_ID, value);
+    Send::SendMsg(SendType::SceneChange);
+}
+
+int SceneMgr::CurScene() const { return LocalSave::GetInt(CURSCENE_ID, 1); }
+
+void SceneMgr::SetCurScene(int value) { LocalSave::SetInt(CURSCENE_ID, value); }
+
+void SceneMgr::Init() {
+    InitMsg();
+    CreateScene();
+}
+
+void SceneMgr::InitMsg() {
+    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
+    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
+    Send::RegisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
+    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
+    Send::RegisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
+    Send::RegisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
+    Send::RegisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+}
+
+void SceneMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
+    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
+    Send::UnregisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
+    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
+    Send::UnregisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
+    Send::UnregisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
+    Send::UnregisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+}
+
+void SceneMgr::Clear() { ClearMsg(); }
+
+fw::SceneObject* SceneMgr::TakeLevel(int file) {
+    ObjectPool& pool = ObjectPool::Instance();
+    return pool.Get("Scene", "Scene_" + ToolMgr::DisposeInt(file), pool.PoolTrans(), false);
+}
+
+void SceneMgr::CreateScene() {
+    const int file = Scene();
+    fw::SceneObject* level = TakeLevel(file);
+    // A saved number outside the authored range (a hand-edited save, a process killed in the
+    // middle of a skip) has already been reported by the loader. Build the level the wrap
+    // would have chosen above the range, the first one below it; the save keeps the stored
+    // value until the next NextScene rewrites it.
+    if (!level && (file > kLastScene || file < 1)) {
+        const int fallback = file > kLastScene ? kWrapScene : 1;
+        fw::Log::ErrorF("SceneMgr: the saved SCENE_ID {} names no level; building Scene_{} instead", file,
+                        ToolMgr::DisposeInt(fallback));
+        level = TakeLevel(fallback);
+    }
+    ReportLevel(level);
+    if (!level) {
+        fw::Log::ErrorF("SceneMgr: level file {} cannot be built; playing on without a level", file);
+        curSceneView.reset();
+        return;
+    }
+    curSceneView = std::make_unique<SceneView>(level);
+    curSceneView->InitItem();
+    SDKEvent();
+}
+
+void SceneMgr::NextScene() {
+    SetScene(Scene() + 1);
+    SetCurScene(CurScene() + 1);
+    if (Scene() >= kLastScene + 1) SetScene(kWrapScene);
+    if (curSceneView) curSceneView->ClearData();
+    curSceneView.reset();
+    CreateScene();
+    ShowRate();
+}
+
+void SceneMgr::ShowRate() {
+    if (CurScene() == kRateLevel) Send::SendMsg(SendType::ShowRate);
+}
+
+void SceneMgr::SDKEvent() { TrackCustomEvent("SceneLevel", {CurScene()}); }
+
+void SceneMgr::Update() {
+    if (curSceneView) curSceneView->Player2dMove();
+}
+
+void SceneMgr::OnRestart() {
+    if (curSceneView) curSceneView->Reset();
+}
+
+// Skip advances even while no level exists: it is how play gets past a level file that could
+// not be built, and the counters it moves live in the save, not in the level.
+void SceneMgr::OnSkip() { NextScene(); }
+
+void SceneMgr::OnCloseDoor() {
+    // EndDoor.CloseDoor() once the exit door has its view.
+}
+
+void SceneMgr::OnUseItemChange() {
+    if (curSceneView) curSceneView->ChangeSkin();
+}
+
+void SceneMgr::OnGetKey() {
+    // keyView.ClearData() once the key has its view.
+}
+
+void SceneMgr::OnNextStage() {
+    if (curSceneView) curSceneView->NextGuild();
+}
+
+void SceneMgr::OnFinishGuild() {
+    if (curSceneView) curSceneView->FinishGuild();
+}

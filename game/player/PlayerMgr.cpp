@@ -1,5 +1,183 @@
 #include "game/player/PlayerMgr.h"
 
-void PlayerMgr::InitMsg() {}
-void PlayerMgr::CreatePlayer() {}
-void PlayerMgr::OnUpdate() {}
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "game/frame/ObjectPool.h"
+#include "game/frame/Send.h"
+#include "game/levels/SceneMgr.h"
+#include "game/player/PlayerView.h"
+
+namespace {
+
+nlohmann::json Json(const fw::Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+}  // namespace
+
+PlayerMgr::PlayerMgr() = default;
+
+PlayerMgr::~PlayerMgr() {
+    if (traceProvider_) fw::Trace::RemoveStateProvider(traceProvider_);
+}
+
+void PlayerMgr::Init() {
+    InitMsg();
+    CreatePlayer();
+}
+
+void PlayerMgr::Clear() {
+    ClearMsg();
+}
+
+void PlayerMgr::InitMsg() {
+    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::CtrlDown));
+    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::CtrlDrag));
+    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::CtrlUp));
+    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &PlayerMgr::OnRestart));
+    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &PlayerMgr::OnSkip));
+    Send::RegisterMsg(SendType::PickUpItem, BroadcastCallBack(this, &PlayerMgr::OnPickUpItem));
+    Send::RegisterMsg(SendType::LayDowmItem, BroadcastCallBack(this, &PlayerMgr::OnLayDowmItem));
+    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &PlayerMgr::OnUseItemChange));
+    Send::RegisterMsg(SendType::OpenDoor, BroadcastCallBack(this, &PlayerMgr::OnOpenDoor));
+    Send::RegisterMsg(SendType::MoveToDoor, BroadcastCallBack(this, &PlayerMgr::OnMoveToDoor));
+    Send::RegisterMsg(SendType::OutToDoor, BroadcastCallBack(this, &PlayerMgr::OnOutToDoor));
+    Send::RegisterMsg(SendType::TryOpenDoor, BroadcastCallBack(this, &PlayerMgr::OnTryOpenDoor));
+    Send::RegisterMsg(SendType::TryPickUpCrate, BroadcastCallBack(this, &PlayerMgr::OnTryPickUpCrate));
+    Send::RegisterMsg(SendType::RecoverAction, BroadcastCallBack(this, &PlayerMgr::OnRecoverAction));
+    Send::RegisterMsg(SendType::PickUpGift, BroadcastCallBack(this, &PlayerMgr::OnPickUpGift));
+    Send::RegisterMsg(SendType::DoubleSpeedOn, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOn));
+    Send::RegisterMsg(SendType::DoubleSpeedOff, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOff));
+    Send::RegisterMsg(SendType::AcrossAnimal, BroadcastCallBack(this, &PlayerMgr::OnAcrossAnimal));
+    Send::RegisterMsg(SendType::DrownWater, BroadcastCallBack(this, &PlayerMgr::OnDrownWater));
+}
+
+void PlayerMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::CtrlDown));
+    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::CtrlDrag));
+    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::CtrlUp));
+    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &PlayerMgr::OnRestart));
+    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &PlayerMgr::OnSkip));
+    Send::UnregisterMsg(SendType::PickUpItem, BroadcastCallBack(this, &PlayerMgr::OnPickUpItem));
+    Send::UnregisterMsg(SendType::LayDowmItem, BroadcastCallBack(this, &PlayerMgr::OnLayDowmItem));
+    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &PlayerMgr::OnUseItemChange));
+    Send::UnregisterMsg(SendType::OpenDoor, BroadcastCallBack(this, &PlayerMgr::OnOpenDoor));
+    Send::UnregisterMsg(SendType::MoveToDoor, BroadcastCallBack(this, &PlayerMgr::OnMoveToDoor));
+    Send::UnregisterMsg(SendType::OutToDoor, BroadcastCallBack(this, &PlayerMgr::OnOutToDoor));
+    Send::UnregisterMsg(SendType::TryOpenDoor, BroadcastCallBack(this, &PlayerMgr::OnTryOpenDoor));
+    Send::UnregisterMsg(SendType::TryPickUpCrate, BroadcastCallBack(this, &PlayerMgr::OnTryPickUpCrate));
+    Send::UnregisterMsg(SendType::RecoverAction, BroadcastCallBack(this, &PlayerMgr::OnRecoverAction));
+    Send::UnregisterMsg(SendType::PickUpGift, BroadcastCallBack(this, &PlayerMgr::OnPickUpGift));
+    Send::UnregisterMsg(SendType::DoubleSpeedOn, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOn));
+    Send::UnregisterMsg(SendType::DoubleSpeedOff, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOff));
+    Send::UnregisterMsg(SendType::AcrossAnimal, BroadcastCallBack(this, &PlayerMgr::OnAcrossAnimal));
+    Send::UnregisterMsg(SendType::DrownWater, BroadcastCallBack(this, &PlayerMgr::OnDrownWater));
+}
+
+void PlayerMgr::CreatePlayer() {
+    if (player) {
+        fw::Log::Warning("PlayerMgr: the character exists already; CreatePlayer kept it");
+        return;
+    }
+    ObjectPool& pool = ObjectPool::Instance();
+    fw::SceneObject* go = pool.GetGO(std::string("Player"), "Char", pool.PoolTrans(), false);
+    if (!go) {
+        // The pool has named the missing template; the game runs on without a character.
+        fw::Log::Error("PlayerMgr: no character (Prefab/Player/Char); the game runs without one");
+        return;
+    }
+    player = std::make_unique<PlayerView>(go);
+    player->SetData();
+    if (!traceProvider_)
+        traceProvider_ = fw::Trace::AddStateProvider("player", [this] { return TraceState(); });
+}
+
+void PlayerMgr::OnUpdate() {
+    if (PlayerView* p = Ready()) p->Update();
+}
+
+PlayerView* PlayerMgr::Ready() const {
+    if (!player || !player->go) return nullptr;
+    if (!SceneMgr::HasInstance() || !SceneMgr::Instance().curSceneView) return nullptr;
+    return player.get();
+}
+
+nlohmann::json PlayerMgr::TraceState() const {
+    if (!player || !player->Tran) return nullptr;
+    const PlayerView& p = *player;
+    return {{"position", Json(p.Tran->position())},
+            {"eulerAngles", Json(p.Tran->eulerAngles())},
+            {"handleEnable", p.handleEnable},
+            {"isMove", p.isMove},
+            {"isJump", p.isJump},
+            {"inTheAir", p.inTheAir},
+            {"hasItem", p.hasItem},
+            {"isPickUping", p.isPickUping},
+            {"canMoveDoor", p.canMoveDoor},
+            {"speed", p.speed},
+            {"DoubleSpeed", DoubleSpeed},
+            {"clip", p.GetCurrentClipInfo()}};
+}
+
+// ---- Listeners.
+
+void PlayerMgr::CtrlDown(const BoxedArgs& objs) {
+    // The stick vector of a press is always (0, 0); the character waits for the first drag.
+    if (objs.empty()) fw::Log::Error("PlayerMgr: CtrlDown without the stick vector");
+}
+
+void PlayerMgr::CtrlDrag(const BoxedArgs& objs) {
+    const fw::Vector2 d = Unbox<fw::Vector2>(objs, 0);
+    if (PlayerView* p = Ready()) p->Move(fw::Vector3{d.x, 0, d.y});
+}
+
+void PlayerMgr::CtrlUp(const BoxedArgs&) {
+    if (PlayerView* p = Ready()) p->PointUp();
+}
+
+void PlayerMgr::OnRestart() {
+    if (PlayerView* p = Ready()) p->ResetPos();
+}
+
+void PlayerMgr::OnSkip() {
+    if (PlayerView* p = Ready()) p->ResetPos();
+}
+
+// The carrying, button, gift, door and death steps of the character arrive with the level
+// objects that send these kinds (keys, crates, buttons, gifts, doors, animals, water); until then
+// no sender exists and the listeners only hold their place in the order.
+void PlayerMgr::OnPickUpItem(const BoxedArgs&) {}
+void PlayerMgr::OnLayDowmItem() {}
+
+void PlayerMgr::OnUseItemChange() {
+    if (PlayerView* p = Ready()) p->SetSkin();
+}
+
+void PlayerMgr::OnOpenDoor() {}
+void PlayerMgr::OnMoveToDoor(const BoxedArgs&) {}
+void PlayerMgr::OnOutToDoor(const BoxedArgs&) {}
+void PlayerMgr::OnTryOpenDoor(const BoxedArgs&) {}
+void PlayerMgr::OnTryPickUpCrate(const BoxedArgs&) {}
+
+void PlayerMgr::OnRecoverAction() {
+    if (PlayerView* p = Ready()) p->RecoverAction();
+}
+
+void PlayerMgr::OnPickUpGift(const BoxedArgs&) {}
+
+void PlayerMgr::OnDoubleSpeedOn() {
+    PlayerView* p = Ready();
+    if (!p) return;
+    DoubleSpeed = true;
+    p->SetSpeed();
+}
+
+void PlayerMgr::OnDoubleSpeedOff() {
+    PlayerView* p = Ready();
+    if (!p) return;
+    DoubleSpeed = false;
+    p->SetSpeed();
+}
+
+void PlayerMgr::OnAcrossAnimal() {}
+void PlayerMgr::OnDrownWater() {}

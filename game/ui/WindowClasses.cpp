@@ -3,6 +3,7 @@
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/gift/SettingWindow.h"
+#include "game/ui/main/MainWindow.h"
 #include "game/ui/state/BattleWindow.h"
 #include "game/ui/state/GameOverWindow.h"
 #include "game/ui/state/LoadingWindow.h"
@@ -13,4 +14,5 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<BattleWindow>();
     WindowMgr::RegisterWindow<GameOverWindow>();
     WindowMgr::RegisterWindow<SettingWindow>();
+    WindowMgr::RegisterWindow<MainWindow>();
 }

@@ -3,20 +3,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "game/frame/RefUnits.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
 
-// "#0": the integer part rounded half away from zero. "#0.0": one decimal rounded.
+// "#0": the integer part rounded half away from zero. "#0.0": one decimal rounded. fmt formats
+// without the locale, so the point is "." whatever the process locale says.
 std::string FormatFixed(double v, int decimals) {
-    char buf[64];
-    if (decimals == 0) {
-        std::snprintf(buf, sizeof buf, "%.0f", std::round(v));
-    } else {
-        std::snprintf(buf, sizeof buf, "%.1f", v);
-    }
-    std::string s = buf;
+    std::string s = decimals == 0 ? fmt::format("{:.0f}", std::round(v)) : fmt::format("{:.1f}", v);
     if (s == "-0") s = "0";
     if (s == "-0.0") s = "0.0";
     return s;
@@ -64,7 +61,8 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
         oneDecimal = static_cast<int>(frac * 10) > 0;
     }
     std::string text = FormatFixed(num, oneDecimal ? 1 : 0);
-    if (oneDecimal && text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+    if (oneDecimal && text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+        text.resize(text.size() - 2);
     return text + GetUnit(k);
 }
 
@@ -92,12 +90,24 @@ fw::Color ToolMgr::HexToColor(const std::string& text) {
 
 std::string ToolMgr::GetLangDesc(const std::string& lang) {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"English", "English"},   {"German", "Deutsch"},    {"French", "Français"},
-        {"Japanese", "日本語"},   {"Russian", "Русский"},   {"Spanish", "Español"},
-        {"Italian", "Italiano"},  {"Portuguese", "Português"}, {"Korean", "한국어"},
-        {"Chinese", "中文"},      {"ChineseSimplified", "简体中文"}, {"ChineseTraditional", "繁體中文"},
-        {"Dutch", "Nederlands"},  {"Polish", "Polski"},     {"Turkish", "Türkçe"},
-        {"Arabic", "العربية"},    {"Thai", "ไทย"},          {"Vietnamese", "Tiếng Việt"},
+        {"English", "English"},
+        {"German", "Deutsch"},
+        {"French", "Français"},
+        {"Japanese", "日本語"},
+        {"Russian", "Русский"},
+        {"Spanish", "Español"},
+        {"Italian", "Italiano"},
+        {"Portuguese", "Português"},
+        {"Korean", "한국어"},
+        {"Chinese", "中文"},
+        {"ChineseSimplified", "简体中文"},
+        {"ChineseTraditional", "繁體中文"},
+        {"Dutch", "Nederlands"},
+        {"Polish", "Polski"},
+        {"Turkish", "Türkçe"},
+        {"Arabic", "العربية"},
+        {"Thai", "ไทย"},
+        {"Vietnamese", "Tiếng Việt"},
         {"Indonesian", "Bahasa Indonesia"},
     };
     for (const auto& [k, v] : kNames)

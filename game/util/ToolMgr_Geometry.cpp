@@ -1,6 +1,8 @@
 // ToolMgr: child lists and geometry.
 #include <cmath>
 
+#include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "game/util/ToolMgr.h"
 
@@ -52,19 +54,48 @@ fw::Vector2 ToolMgr::ScreenToUI(const fw::Vector2& s) {
     return {750.0f / screen.x * s.x - 375.0f, curWindowScaleY / screen.y * s.y - curWindowScaleY / 2};
 }
 
-fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end, float t) {
+fw::Vector3 ToolMgr::WorldPosToUI(const fw::Vector3& position, const fw::Camera* camera) {
+    if (!camera) {
+        fw::Log::Error("ToolMgr.WorldPosToUI: no camera; using the screen centre");
+        return fw::Vector3::zero();
+    }
+    fw::Vector3 screen = camera->WorldToScreenPoint(position);
+    fw::Vector2 ui = ScreenToUI({screen.x, screen.y});
+    return {ui.x, ui.y, 0};
+}
+
+std::optional<fw::Vector3> ToolMgr::RayToPoint(const fw::Vector2& screen, float RAY_DIS,
+                                               const std::string& layerName, const fw::Camera* camera) {
+    if (!camera) {
+        fw::Log::Error("ToolMgr.RayToPoint: no camera");
+        return std::nullopt;
+    }
+    if (fw::LayerMask::NameToLayer(layerName) < 0) {
+        fw::Log::Error("ToolMgr.RayToPoint: no layer named \"" + layerName + "\"");
+        return std::nullopt;
+    }
+    fw::Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+    fw::RaycastHit hit;
+    if (!fw::Physics::Raycast(ray.origin, ray.direction, hit, RAY_DIS, fw::LayerMask::GetMask({layerName})))
+        return std::nullopt;
+    return hit.point;
+}
+
+fw::Vector3 ToolMgr::GetPoint(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
+                              float t) {
     float u = 1 - t;
     return start * (u * u) + mid * (2 * u * t) + end * (t * t);
 }
 
-std::vector<fw::Vector3> ToolMgr::Bezier(const fw::Vector3& start, const fw::Vector3& mid, const fw::Vector3& end,
-                                         float vertexCount) {
+std::vector<fw::Vector3> ToolMgr::Bezier(const fw::Vector3& start, const fw::Vector3& mid,
+                                         const fw::Vector3& end, float vertexCount) {
     if (!(vertexCount > 0)) {
         fw::Log::Error("Bezier: vertex count must be above 0; using the two end points");
         return {start, end};
     }
     std::vector<fw::Vector3> pts;
-    for (int i = 0; static_cast<float>(i) < vertexCount; ++i) pts.push_back(GetPoint(start, mid, end, i / vertexCount));
+    for (int i = 0; static_cast<float>(i) < vertexCount; ++i)
+        pts.push_back(GetPoint(start, mid, end, i / vertexCount));
     pts.back() = end;
     return pts;
 }

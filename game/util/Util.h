@@ -3,6 +3,7 @@
 // component added when missing, texts (localized or formatted), sprites by pack and name, scale,
 // and pointer listeners on event triggers. Every operation does nothing for a missing element.
 
+#include <chrono>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -12,6 +13,7 @@
 #include "game/frame/BoxedArgs.h"
 
 namespace fw {
+class Graphic;
 class Image;
 class Text;
 }  // namespace fw
@@ -33,6 +35,11 @@ class Util {
         if (T* c = o->GetComponent<T>()) return c;
         return o->AddComponent<T>();
     }
+    /// As above on the component's object; null for a null component.
+    template <class T>
+    static T* AddMissingComponent(fw::Component* c) {
+        return c ? AddMissingComponent<T>(c->gameObject()) : nullptr;
+    }
 
     /// Sets `text` to the localized string of `key` (the key itself while no language table is
     /// loaded).
@@ -50,6 +57,24 @@ class Util {
                           bool setNative);
     /// Sets the local scale to (scale, scale, scale).
     static void SetScale(fw::Transform* transform, float scale);
+
+    // Not used by the game itself; kept for content and tools.
+    /// Sets `text` to the value's shortest decimal text ("0.1", "2").
+    static void SetText(fw::Text* text, float value);
+    /// Sets `text` to "year-month-day" without leading zeros ("2024-3-7").
+    static void SetText(fw::Text* text, const std::chrono::year_month_day& date);
+    /// Replaces one coordinate of the local position (parent units).
+    static void SetPosX(fw::Transform* transform, float x);
+    static void SetPosY(fw::Transform* transform, float y);
+    static void SetPosZ(fw::Transform* transform, float z);
+    /// Replaces one local Euler angle (degrees).
+    static void SetRotX(fw::SceneObject* o, float x);
+    static void SetRotY(fw::SceneObject* o, float y);
+    static void SetRotZ(fw::SceneObject* o, float z);
+    /// Replaces the alpha (0..1) of an image's or text's colour.
+    static void SetAlpha(fw::Graphic* graphic, float a);
+    /// Sets an image's or text's colour.
+    static void SetRGB(fw::Graphic* graphic, const fw::Color& color);
 
     /// Adds `action` to the trigger's first entry of `type`, appending an entry when none exists.
     static void AddListener(fw::EventTrigger* trigger, fw::EventTriggerType type,

@@ -77,7 +77,8 @@ TEST_F(WindowTest, SpritesAndFormattedTextsThroughUtil) {
     auto* txt = o->AddComponent<fw::Text>();
     Util::SetSprite(img, "coin_08", "UI", false);
     ASSERT_NE(img->sprite(), nullptr);
-    EXPECT_EQ(img->sprite()->kind, fw::Sprite::Kind::Vector);
+    EXPECT_EQ(img->sprite()->name, "coin_08");
+    EXPECT_EQ(img->sprite()->size.x, 64);  // the shipped coin's native size
     EXPECT_EQ(log.Count(fw::LogLevel::Error), 0);
     Util::SetSprite(img, "nope", "UI", true);  // the image is cleared, with both error lines
     EXPECT_EQ(img->sprite(), nullptr);

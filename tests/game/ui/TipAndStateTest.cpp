@@ -95,9 +95,9 @@ TEST_F(WindowTest, StateSwitchesCloseTheGroupsAndOpenTheStateWindow) {
     EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "Undefined:7"));
     EXPECT_TRUE(WindowMgr::Instance().openList.empty());
 
-    // Main opens the in-level window by its class name (its asset is not part of this content).
-    log.Clear();
+    // Main opens the in-level window by its class name.
+    trace.clear();
     gs.SwitchState(GameState::Main);
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "open window fail window is null MainWindow"));
+    EXPECT_EQ(trace, (Strings{"open MainWindow"}));
     EXPECT_EQ(gs.curState, GameState::Main);
 }

@@ -1,0 +1,53 @@
+#include "engine/render/Bitmap.h"
+
+#include <algorithm>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include "engine/log/Log.h"
+
+namespace fw {
+
+Bitmap::Pixel Bitmap::At(int x, int y) const {
+    if (!valid() || x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Bitmap::FlipRows() {
+    if (!valid()) return;
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row,
+                         rgba.begin() + (height - 1 - y) * row);
+}
+
+Bitmap LoadBitmap(const std::string& path) {
+    Bitmap img;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) {
+        Log::ErrorF("image {}: cannot be read ({})", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        return img;
+    }
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(data, data + size_t(w) * h * 4);
+    stbi_image_free(data);
+    return img;
+}
+
+bool WritePng(const std::string& path, const Bitmap& image) {
+    if (!image.valid()) {
+        Log::ErrorF("png {}: nothing to write (empty image)", path);
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        Log::ErrorF("png {}: cannot be written", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace fw

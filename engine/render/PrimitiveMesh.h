@@ -1,0 +1,30 @@
+#pragma once
+// Vertex data of the primitive shapes a MeshRenderer draws, centred on the origin: the unit box
+// ([-0.5, 0.5] on each axis), the sphere of diameter 1, the cylinder of diameter 1 and height 1
+// along y, the capsule of diameter 1 and a given height along y, and the unit quad in the xy
+// plane (both faces). Triangles wind counter-clockwise about their outward normal (right-hand rule).
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace fw {
+
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad };
+
+struct MeshVertex {
+    Vector3 position;  // mesh units
+    Vector3 normal;    // unit length, outward
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;  // triangles
+};
+
+/// The mesh of `shape`; for a capsule, `capsuleHeight` is its total height in diameters (values
+/// below 1 are taken as 1, a sphere).
+MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight = 2.0f);
+
+}  // namespace fw

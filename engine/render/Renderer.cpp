@@ -1,0 +1,265 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/render/Renderer_local.h"
+#include "engine/render/Shaders.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
+
+namespace fw {
+
+using namespace render;
+
+namespace {
+
+// The lit shader's per-instance attributes: locations 2..8, seven vec4 each.
+constexpr int kInstanceAttribs = 7;
+
+GLuint MakeTexture(int w, int h, bool oneChannel, const void* pixels, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum internal = oneChannel ? GL_R8 : GL_RGBA8, format = oneChannel ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    int levels = 1;
+    if (mipmaps) {
+        // The smaller levels are averaged here rather than by glGenerateMipmap, which costs a
+        // software rasteriser a third of a second of shader compiling at start-up.
+        const int channels = oneChannel ? 1 : 4;
+        std::vector<uint8_t> level(static_cast<const uint8_t*>(pixels),
+                                   static_cast<const uint8_t*>(pixels) + size_t(w) * h * channels);
+        while (w > 1 || h > 1) {
+            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+            std::vector<uint8_t> next(size_t(nw) * nh * channels);
+            for (int y = 0; y < nh; ++y)
+                for (int x = 0; x < nw; ++x)
+                    for (int c = 0; c < channels; ++c) {
+                        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                        auto at = [&](int xx, int yy) { return int(level[(size_t(yy) * w + xx) * channels + c]); };
+                        next[(size_t(y) * nw + x) * channels + c] =
+                            uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                    }
+            level.swap(next);
+            w = nw;
+            h = nh;
+            glTexImage2D(GL_TEXTURE_2D, levels++, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    return t;
+}
+
+/// A VAO of the unit quad's corners (location 0) and two vec4 instance attributes (1, 2) from `vbo`.
+GLuint MakeQuadVao(GLuint cornerVbo, GLuint vbo) {
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    for (int i = 0; i < 2; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(uintptr_t(i * 16)));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+    glBindVertexArray(0);
+    return vao;
+}
+
+}  // namespace
+
+GpuMesh& Renderer::Gpu::Mesh(int key) {
+    auto it = meshes.find(key);
+    if (it != meshes.end()) return it->second;
+    const auto shape = MeshShape(key / 1000);
+    const MeshData data = BuildPrimitiveMesh(shape, float(key % 1000) / 20.0f);
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 2), data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = GLsizei(data.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (int i = 0; i < kInstanceAttribs; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(uintptr_t(i * 16)));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glBindVertexArray(0);
+    return meshes.emplace(key, m).first->second;
+}
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
+
+Renderer::~Renderer() { Stop(); }
+
+bool Renderer::Start() {
+    if (gpu_) return true;
+#ifndef __EMSCRIPTEN__
+    const int version = epoxy_gl_version();
+    if (version < 33) {
+        Log::ErrorF("renderer: needs OpenGL 3.3 (the context offers {}); nothing is drawn",
+                    version ? std::to_string(version / 10) + "." + std::to_string(version % 10) : "none");
+        return false;
+    }
+#endif
+    auto g = std::make_unique<Gpu>();
+    if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
+        !g->discProgram.Build("disc", shaders::kDiscVertex, shaders::kDiscFragment) ||
+        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
+        !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
+        Log::Error("renderer: a shader failed to build; nothing is drawn");
+        return false;
+    }
+    glGenBuffers(1, &g->instanceVbo);
+    glGenBuffers(1, &g->cornerVbo);
+    const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, g->cornerVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glGenBuffers(1, &g->shadowVbo);
+    glGenBuffers(1, &g->particleVbo);
+    g->shadowVao = MakeQuadVao(g->cornerVbo, g->shadowVbo);
+    g->particleVao = MakeQuadVao(g->cornerVbo, g->particleVbo);
+
+    glGenVertexArrays(1, &g->uiVao);
+    glBindVertexArray(g->uiVao);
+    glGenBuffers(1, &g->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    g->whiteTexture = MakeTexture(1, 1, false, white, false);
+    // A soft white disc for particles drawn in the UI.
+    constexpr int kDisc = 32;
+    std::vector<uint8_t> disc(kDisc * kDisc * 4, 255);
+    for (int y = 0; y < kDisc; ++y)
+        for (int x = 0; x < kDisc; ++x) {
+            const float dx = (x + 0.5f) / kDisc * 2 - 1, dy = (y + 0.5f) / kDisc * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            disc[(y * kDisc + x) * 4 + 3] = uint8_t(255 * Mathf::Clamp01((1 - r) / 0.45f));
+        }
+    g->discTexture = MakeTexture(kDisc, kDisc, false, disc.data(), false);
+    g->font = Font::Load(settings_.fontPath);
+    if (g->font)
+        g->fontTexture = MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, g->font->atlas().data(), true);
+
+    gpu_ = std::move(g);
+    drawHook_ = engine_.AddHook(FrameStage::Draw, [this] {
+        const Vector2 s = engine_.screenSize();
+        DrawFrame(int(s.x), int(s.y));
+    });
+    return true;
+}
+
+void Renderer::Stop() {
+    if (!gpu_) return;
+    engine_.RemoveHook(drawHook_);
+    drawHook_ = 0;
+    Gpu& g = *gpu_;
+    for (auto& [key, m] : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    const GLuint buffers[] = {g.instanceVbo, g.cornerVbo, g.shadowVbo, g.particleVbo, g.uiVbo};
+    glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
+    const GLuint vaos[] = {g.shadowVao, g.particleVao, g.uiVao};
+    glDeleteVertexArrays(GLsizei(std::size(vaos)), vaos);
+    glDeleteTextures(1, &g.whiteTexture);
+    glDeleteTextures(1, &g.discTexture);
+    if (g.fontTexture) glDeleteTextures(1, &g.fontTexture);
+    g.sprites.Release();
+    g.meshProgram.Release();
+    g.revealProgram.Release();
+    g.discProgram.Release();
+    g.uiProgram.Release();
+    g.uiSolidProgram.Release();
+    gpu_.reset();
+}
+
+void Renderer::DrawFrame(int width, int height) {
+    if (!gpu_ || width <= 0 || height <= 0) return;
+    counters_ = {};
+    gpu_->instanceOrphan = true;
+    glViewport(0, 0, width, height);
+    DrawScene(width, height);
+    DrawUI(width, height);
+    glBindVertexArray(0);
+}
+
+Bitmap Renderer::Capture(int width, int height) {
+    Bitmap img;
+    if (!gpu_) {
+        Log::Error("screenshot: the renderer has not started");
+        return img;
+    }
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        Log::ErrorF("screenshot: size {} x {} is not usable", width, height);
+        return img;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::ErrorF("screenshot: no {} x {} framebuffer", width, height);
+    } else {
+        const Vector2 screen = engine_.screenSize();
+        engine_.SetScreenSize({float(width), float(height)});
+        DrawFrame(width, height);
+        engine_.SetScreenSize(screen);
+        // The UI pass fitted the UI root to the capture; fit it back to the screen.
+        if (UISystem* ui = engine_.FindService<UISystem>())
+            if (UIRoot* root = ui->root()) root->Apply(screen);
+        img.width = width;
+        img.height = height;
+        img.rgba.resize(size_t(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        img.FlipRows();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    return img;
+}
+
+}  // namespace fw

@@ -1,0 +1,95 @@
+#pragma once
+// The renderer: draws the scene (MeshRenderers lit by one directional light and ambient, blob
+// shadows under moving things, particle bursts) from the main camera, then the UI canvases on
+// top, into the current GL framebuffer. An engine service: engine.Service<Renderer>().
+//
+// It needs a current GL 3.3 core (or ES 3.0) context. Start() creates its GL objects and hooks
+// FrameStage::Draw, so every Engine::Frame draws; headless runs never start it and draw nothing.
+// Stop() (or the Window that owns the context, when it closes) releases them again.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/Bitmap.h"
+
+namespace fw {
+
+namespace render {
+struct CameraSetup;
+struct DrawItem;
+}
+
+/// Look of the scene; defaults suit the game's bright diagonal view.
+struct RenderSettings {
+    Color clearColor{0.72f, 0.86f, 0.93f, 1};      // behind everything when no camera says otherwise
+    Vector3 lightDirection{0.5f, -1.0f, 0.3f};     // world direction the light travels (normalized on use)
+    Color lightColor{0.62f, 0.62f, 0.6f, 1};       // diffuse strength of the directional light
+    Color ambientColor{0.46f, 0.47f, 0.52f, 1};    // light everywhere
+    Color shadowColor{0.05f, 0.06f, 0.1f, 1};      // blob shadows (alpha comes from height)
+    float shadowOpacity = 0.42f;                   // blob shadow alpha at zero height
+    // The default camera, until the scene has a main Camera: orthographic, at this position,
+    // looking at the world origin along the diagonal.
+    Vector3 defaultCameraPosition{-7, 14, -7};
+    float defaultOrthographicSize = 7.0f;          // half the view height, world units
+    Vector3 uiLightDirection{0.35f, -0.55f, 0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+/// What a frame drew (tests and benchmarks).
+struct RenderCounters {
+    int meshes = 0;        // MeshRenderers drawn in the scene pass
+    int uiMeshes = 0;      // MeshRenderers drawn in the UI pass
+    int shadows = 0;       // blob shadows
+    int particles = 0;     // particle quads
+    int uiQuads = 0;       // UI image and glyph quads
+    int drawCalls = 0;
+};
+
+class Renderer : public EngineService {
+public:
+    explicit Renderer(Engine& engine);
+    ~Renderer() override;
+
+    /// Creates the GL objects on the current context and hooks FrameStage::Draw (drawing into
+    /// the default framebuffer at the engine's screen size). False, with an error line, when
+    /// there is no usable context or a shader fails. Starting twice is harmless.
+    bool Start();
+    /// Releases the GL objects and the Draw hook; the context must still be current.
+    void Stop();
+    /// True between a successful Start and Stop.
+    bool started() const { return gpu_ != nullptr; }
+
+    /// Draws the scene and the UI now into the bound framebuffer, `width` x `height` pixels.
+    /// Does nothing before Start.
+    void DrawFrame(int width, int height);
+    /// Draws one frame offscreen (a framebuffer object of `width` x `height`) and returns its
+    /// pixels, RGBA, top row first; the engine's screen size reads `width` x `height` meanwhile.
+    /// An empty image before Start or when the framebuffer cannot be made.
+    Bitmap Capture(int width, int height);
+
+    RenderSettings& settings() { return settings_; }
+    /// Counts of the last frame drawn.
+    const RenderCounters& counters() const { return counters_; }
+
+    struct Gpu;  // GL objects (Renderer_local.h)
+
+private:
+    void DrawScene(int width, int height);
+    void DrawView(const render::CameraSetup& camera);
+    void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
+                       const Vector3& lightDirection);
+    void DrawUiBatch(const Matrix4x4& projection, bool overlay);
+    void DrawUI(int width, int height);
+
+    Engine& engine_;
+    RenderSettings settings_;
+    RenderCounters counters_;
+    std::unique_ptr<Gpu> gpu_;
+    int drawHook_ = 0;
+};
+
+}  // namespace fw

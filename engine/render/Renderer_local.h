@@ -1,0 +1,134 @@
+#pragma once
+// Internals of the renderer shared by its source files: GL objects, instance layouts and the
+// per-frame scratch lists. Not a public header.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Font.h"
+#include "engine/render/Gl.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpritePages.h"
+#include "engine/render/UiBatch.h"
+
+namespace fw {
+class SceneObject;
+class Transform;
+class MeshRenderer;
+}  // namespace fw
+
+namespace fw::render {
+
+/// One mesh instance as the lit shader reads it (attribute locations 2..8).
+struct MeshInstance {
+    float model[16];
+    float color[4];
+    float plane[4];  // world plane (n.xyz, d): the negative side is dark
+    float dark[4];   // dark colour; alpha 1 = unlit
+};
+
+/// A blob shadow or a particle, as the disc program reads it.
+struct DiscInstance {
+    float posSize[4];  // centre xyz (world), size (world units)
+    float color[4];
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+/// The view a pass draws with.
+struct CameraSetup {
+    Matrix4x4 view, projection, viewProjection;
+    Vector3 position, forward, right, up;  // world
+    Color clear;
+    bool clearColor = true;  // clear the colour buffer before drawing
+    bool clearDepth = true;  // clear the depth buffer before drawing
+    int cullingMask = -1;    // object layers drawn
+};
+
+/// A mesh instance of this frame, with what sorting and shadows need.
+struct DrawItem {
+    int meshKey = 0;
+    bool reveal = false;  // a plane-reveal material (drawn with the reveal program)
+    MeshInstance instance;
+    float depth = 0;  // view-space distance (transparent sorting)
+};
+
+/// A 3D model placed under a UI object: its meshes in the UI's space.
+struct UiModel {
+    std::vector<DrawItem> items;
+    float alpha = 1;             // canvas group alpha above it
+    Matrix4x4 modelSpace;        // the plane-reveal material's model space
+};
+
+/// Key of the GPU mesh for a shape (capsules by their height in diameters, in steps of 1/20).
+int MeshKey(MeshShape shape, float capsuleHeight);
+
+/// The world matrix of a mesh's shape inside its object: `center` and `size`.
+Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);
+
+/// Fills `item` with the instance of a MeshRenderer drawn with `world` (its object's matrix,
+/// posed); `modelSpace` places a plane-reveal material's plane. False when it is invisible
+/// (alpha 0); the instance is filled anyway.
+bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, DrawItem& item);
+/// The model matrix stored in an instance.
+Matrix4x4 Matrix4x4FromInstance(const MeshInstance& inst);
+
+/// The pose of an object that carries an animator, multiplied after its local transform; false
+/// when the object has no animator (or it is disabled).
+bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible);
+/// True when the object carries an animator (the plane-reveal material's model space).
+bool HasAnimator(const SceneObject* o);
+/// True when the object carries a Rigidbody or a CharacterController (gets a blob shadow).
+bool HasBody(const SceneObject* o);
+/// True when the object is part of the UI (a RectTransform or Canvas): drawn in the UI pass.
+bool IsUIObject(const SceneObject* o);
+
+/// The scene's enabled cameras in depth order, or the default diagonal orthographic camera
+/// when there is none (`aspect` = width / height of the target).
+std::vector<CameraSetup> ResolveCameras(Engine& engine, const RenderSettings& settings, float aspect);
+
+/// Local transform of a scene object as a matrix.
+Matrix4x4 LocalMatrix(const Transform* t);
+
+}  // namespace fw::render
+
+struct fw::Renderer::Gpu {
+    render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
+    std::map<int, render::GpuMesh> meshes;
+    GLuint instanceVbo = 0;
+    size_t instanceBytes = 0;     // capacity of instanceVbo
+    size_t instanceCursor = 0;    // bytes of instanceVbo used this frame
+    bool instanceOrphan = true;   // the next upload takes a fresh store (set at each frame start)
+    GLuint cornerVbo = 0;         // the unit quad's corners (-1..1) for shadows and particles
+    GLuint shadowVao = 0, shadowVbo = 0;
+    size_t shadowBytes = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    size_t particleBytes = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    size_t uiBytes = 0;
+    GLuint whiteTexture = 0;
+    GLuint discTexture = 0;       // a soft white disc (UI particles)
+    GLuint fontTexture = 0;
+    std::unique_ptr<Font> font;   // null when the font could not be loaded (texts not drawn)
+    render::SpritePages sprites;
+
+    // Per-frame scratch, kept to reuse the memory.
+    std::vector<render::DrawItem> opaque, transparent;
+    std::vector<render::MeshInstance> upload;
+    std::vector<render::DiscInstance> shadows;
+    std::vector<render::DiscInstance> particles;
+    render::UiBatch ui;
+    std::vector<render::UiModel> uiModels;
+    Matrix4x4 lastViewProjection;  // of the last camera drawn (world canvases)
+
+    render::GpuMesh& Mesh(int key);
+};

@@ -1,0 +1,131 @@
+#pragma once
+// GLSL bodies of the renderer's programs. They are valid as GLSL 3.30 core and GLSL ES 3.00 alike;
+// ShaderProgram prepends the version line of the platform.
+
+namespace fw::render::shaders {
+
+// Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
+// is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
+// per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
+// rasteriser's cost grows with every value interpolated per fragment. Meshes without a
+// plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
+inline const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iPlane;
+layout(location = 8) in vec4 iDark;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+flat out vec4 vLit;
+flat out vec3 vDarkLit;
+out float vSide;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 lit = iDark.a > 0.5 ? iColor.rgb : iColor.rgb * (uAmbient + uLightColor * diffuse);
+    vLit = vec4(lit, iColor.a);
+    vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse);
+    vSide = dot(iPlane.xyz, world.xyz) + iPlane.w;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline const char* kMeshFragment = R"(
+flat in vec4 vLit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vLit;
+}
+)";
+
+inline const char* kRevealFragment = R"(
+flat in vec4 vLit;
+flat in vec3 vDarkLit;
+in float vSide;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vSide < 0.0 ? vec4(vDarkLit, vLit.a) : vLit;
+}
+)";
+
+// Soft discs: blob shadows (horizontal, on the ground) and particles (facing the camera), one
+// program for both so that a software rasteriser compiles one fewer at start-up. Per instance:
+// the centre and a size (world units), and a colour; uRight and uUp span the disc (world units per
+// unit of size), uInner is where the edge starts to fade (0..1 of the radius).
+inline const char* kDiscVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPosSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aCorner;
+    vColor = iColor;
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+inline const char* kDiscFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform float uInner;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uInner, 1.0, r)));
+}
+)";
+
+// UI: quads with a texture (RGBA sprites, or the one-channel font atlas).
+inline const char* kUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = vColor * t;
+}
+)";
+
+// UI images without a sprite: the colour alone. A separate program, because a software
+// rasteriser runs the texture fetch of a uniform branch anyway and it doubles the cost.
+inline const char* kUiSolidFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+}  // namespace fw::render::shaders

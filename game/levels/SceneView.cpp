@@ -1,0 +1,199 @@
+#include "game/levels/SceneView.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TweenManager.h"
+#include "game/frame/ObjectPool.h"
+#include "game/levels/GuildMgr.h"
+#include "game/util/ToolMgr.h"
+
+namespace {
+
+// The two-digit id of a level object's name: the name without its first 6 characters, then
+// without the 7 characters from index 2 on ("Scene_07(Clone)" gives "07"). A name too short for
+// the rule gives what is left of it instead of failing.
+std::string IdOf(const std::string& name) {
+    if (name.size() <= 6) return "";
+    std::string rest = name.substr(6);
+    if (rest.size() > 2) rest.erase(2, 7);
+    return rest;
+}
+
+// The guide marks' spring in and out (scale 0 -> 1.2 in 0.4 s -> 1 in 0.3 s; 1.2 in 0.3 s -> 0
+// in 0.4 s, then hidden). Kept here until the tool helpers offer them.
+void SpringAppear(fw::Transform* t) {
+    t->gameObject()->SetActive(true);
+    t->SetLocalScale(fw::Vector3(0, 0, 0));
+    auto& tweens = fw::TweenManager::Current();
+    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.4f)).Append(tweens.Scale(t, 1.0f, 0.3f));
+}
+
+void SpringDisappear(fw::Transform* t) {
+    auto& tweens = fw::TweenManager::Current();
+    fw::Handle<fw::SceneObject> o(t->gameObject());
+    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.3f)).Append(tweens.Scale(t, 0.0f, 0.4f)).AppendCallback([o] {
+        if (fw::SceneObject* obj = o.Get()) obj->SetActive(false);
+    });
+}
+
+}  // namespace
+
+// The tag table. Children of the item root are compared with the rows in this order; a row's
+// `wrap` makes the child's view, makes its first calls and keeps it. Rows without `wrap` belong
+// to level objects whose views do not exist yet: such children are recognised (items(), the
+// part check) and otherwise left alone. Wrapping a new kind is one line here, e.g.
+//     {"Crate", [](SceneView& s, fw::SceneObject* o) { s.crateViews.push_back(...); }},
+// plus the view's field and its place in Reset and ClearData.
+const std::vector<SceneView::TagRow>& SceneView::TagTable() {
+    static const std::vector<TagRow> table = {
+        {"Key", nullptr},       // KeyView: SetData(); keyView, exactly one
+        {"DoorEnd", nullptr},   // EndDoorView: SetData(); EndDoor, exactly one
+        {"Crate", nullptr},     // CrateView: SetData(), Show(); crateViews
+        {"Scene2D", nullptr},   // Scene2DView: InitSceneItem(); scene2DViews
+        {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
+        {"Coin", nullptr},      // CoinView: SetData(); coinList
+        {"Gift", nullptr},      // GiftView: SetData(); gift, at most one
+        {"Animal", nullptr},    // AnimalView: SetData(); animalList
+    };
+    return table;
+}
+
+SceneView::SceneView(fw::SceneObject* level) : go(level) {
+    if (level)
+        if (fw::Transform* g = level->transform()->Find("Guild")) guildRoot_ = fw::Handle<fw::SceneObject>(g->gameObject());
+}
+
+fw::Transform* SceneView::Tran() const {
+    fw::SceneObject* o = go.Get();
+    return o ? o->transform() : nullptr;
+}
+
+fw::Transform* SceneView::itemRootTran() const {
+    fw::SceneObject* o = itemRoot_.Get();
+    return o ? o->transform() : nullptr;
+}
+
+fw::Transform* SceneView::guildTran() const {
+    fw::SceneObject* o = guildRoot_.Get();
+    return o ? o->transform() : nullptr;
+}
+
+std::string SceneView::LevelName() const {
+    fw::SceneObject* o = go.Get();
+    return o ? o->name() : std::string("<no level>");
+}
+
+void SceneView::InitItem() {
+    // Assembled once: a reused view must not wrap its objects twice (every view subscribes to
+    // contacts in its constructor, so a second assembly would report each contact twice).
+    if (assembled_ || cleared_) return;
+    assembled_ = true;
+    fw::SceneObject* root = go.Get();
+    if (!root) {
+        fw::Log::Error("SceneView: the level object is gone; nothing to assemble");
+        return;
+    }
+    id = IdOf(root->name());
+    const std::string rootName = "Item_" + id;
+    if (fw::Transform* t = root->transform()->Find(rootName)) itemRoot_ = fw::Handle<fw::SceneObject>(t->gameObject());
+    if (fw::SceneObject* items = itemRoot_.Get()) {
+        Assemble(items);
+    } else {
+        fw::Log::ErrorF("{}: no item root \"{}\"; the level has no key, exit door or items", root->name(), rootName);
+    }
+    CheckParts(root);
+    Guild();
+}
+
+void SceneView::Assemble(fw::SceneObject* itemRoot) {
+    const auto& table = TagTable();
+    for (fw::SceneObject* child : ToolMgr::FindAllFirstChild(itemRoot)) {
+        for (const TagRow& row : table) {
+            if (!child->CompareTag(row.tag)) continue;
+            items_.push_back({row.tag, fw::Handle<fw::SceneObject>(child)});
+            // Where a level has one of a kind, a later child of the same tag replaces the first.
+            if (child->CompareTag("Key")) keyGo_ = fw::Handle<fw::SceneObject>(child);
+            if (child->CompareTag("DoorEnd")) endDoorGo_ = fw::Handle<fw::SceneObject>(child);
+            if (row.wrap) row.wrap(*this, child);
+            break;
+        }
+    }
+}
+
+void SceneView::CheckParts(fw::SceneObject* root) {
+    if (!itemRoot_.Get()) return;  // already reported as a whole
+    const std::string where = root->name() + ": Item_" + id;
+    if (!keyGo_.Get())
+        fw::Log::ErrorF("{} has no child tagged \"Key\"; the level has no key and cannot be finished", where);
+    if (!endDoorGo_.Get())
+        fw::Log::ErrorF("{} has no child tagged \"DoorEnd\"; the level has no exit door", where);
+}
+
+void SceneView::Reset() {
+    // In this order once their views exist: the key, every crate, every wall plane, every
+    // elevator, every coin, every animal. The exit door, the gift and the guide marks stay.
+}
+
+void SceneView::ClearData() {
+    if (cleared_) return;  // recycling twice would hand the same level object out twice
+    cleared_ = true;
+    Reset();
+    // Then, once their views exist: ClearData of every wall plane, elevator, crate, animal and
+    // coin, then of the key and of the gift, and the lists are emptied.
+    items_.clear();
+    keyGo_.Reset();
+    endDoorGo_.Reset();
+    if (fw::SceneObject* level = go.Get()) ObjectPool::Instance().Recycle(level, false);
+}
+
+fw::Vector3 SceneView::GetEndDoorPos() const {
+    if (fw::SceneObject* door = endDoorGo_.Get()) {
+        const fw::Transform* t = door->transform();
+        return t->position() - t->forward() * 0.7f;
+    }
+    fw::Log::ErrorF("{}: no exit door; the walk into it ends at the level's position", LevelName());
+    fw::Transform* t = Tran();
+    return t ? t->position() : fw::Vector3();
+}
+
+void SceneView::ChangeSkin() {
+    // SetSkin() of the wall figure of every wall plane, then of every elevator, once the wall
+    // planes and elevators are wrapped.
+}
+
+void SceneView::Player2dMove() {
+    // The per-frame step of each wall plane's figure, once wall planes are wrapped.
+}
+
+fw::SceneObject* SceneView::Mark(int stage) const {
+    if (stage < 0 || stage >= static_cast<int>(guildList.size())) {
+        fw::Log::ErrorF("{}: no guide mark for stage {} (the level has {})", LevelName(), stage, guildList.size());
+        return nullptr;
+    }
+    return guildList[static_cast<size_t>(stage)].Get();
+}
+
+void SceneView::Guild() {
+    fw::SceneObject* root = guildRoot_.Get();
+    if (!root) return;
+    guildList.clear();
+    for (fw::SceneObject* mark : ToolMgr::FindAllFirstChild(root)) {
+        guildList.emplace_back(mark);
+        mark->SetActive(false);
+    }
+    const GuildMgr& guide = GuildMgr::Instance();
+    if (guide.finishGuild) return;
+    if (fw::SceneObject* mark = Mark(guide.guildStage)) mark->SetActive(true);
+}
+
+void SceneView::NextGuild() {
+    if (guildList.empty() && !guildRoot_.Get()) return;  // a level without guide marks
+    for (const auto& h : guildList)
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
+    if (fw::SceneObject* mark = Mark(GuildMgr::Instance().guildStage)) SpringAppear(mark->transform());
+}
+
+void SceneView::FinishGuild() {
+    for (const auto& h : guildList)
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
+}

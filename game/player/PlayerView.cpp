@@ -1,0 +1,149 @@
+// PlayerView: set-up, reset, the per-frame step and the guide hooks.
+#include "game/player/PlayerView.h"
+
+#include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
+#include "game/frame/Send.h"
+#include "game/levels/GuildMgr.h"
+#include "game/util/Util.h"
+
+namespace {
+
+/// The child at `path` below `root`; an error line naming the path when it is missing.
+fw::Transform* FindChild(fw::Transform* root, const char* path) {
+    fw::Transform* t = root->Find(path);
+    if (!t) fw::Log::ErrorF("PlayerView: {} has no child \"{}\"", root->gameObject()->name(), path);
+    return t;
+}
+
+/// The component T on the child at `path`; an error line when the child or the component is
+/// missing.
+template <class T>
+T* FindChildComponent(fw::Transform* root, const char* path, const char* typeName) {
+    if (!FindChild(root, path)) return nullptr;
+    T* c = Util::GetChildControl<T>(root->gameObject(), path);
+    if (!c) fw::Log::ErrorF("PlayerView: \"{}\" of {} has no {}", path, root->gameObject()->name(), typeName);
+    return c;
+}
+
+}  // namespace
+
+PlayerView::PlayerView(fw::SceneObject* o) {
+    go = fw::Handle<fw::SceneObject>(o);
+    fw::Transform* t = o->transform();
+    Tran = t;
+    crateTran = FindChild(t, "Crate");
+    keyTran = FindChild(t, "Key");
+    canvasTran = FindChild(t, "Canvas");
+    imgFill = fw::Handle<fw::Image>(FindChildComponent<fw::Image>(t, "Canvas/fill", "Image"));
+    handAni = fw::Handle<fw::Animator>(FindChildComponent<fw::Animator>(t, "Canvas/hand", "Animator"));
+    rayTran = FindChild(t, "RayPoint");
+    keyFx = fw::Handle<fw::ParticleSystem>(
+        FindChildComponent<fw::ParticleSystem>(t, "Key/Particles (1)", "ParticleSystem"));
+    speedFx = fw::Handle<fw::ParticleSystem>(
+        FindChildComponent<fw::ParticleSystem>(t, "fx_SpeedTrail", "ParticleSystem"));
+    rigidbody = fw::Handle<fw::Rigidbody>(o->GetComponent<fw::Rigidbody>());
+    if (!rigidbody) fw::Log::ErrorF("PlayerView: {} has no Rigidbody", o->name());
+}
+
+PlayerView::~PlayerView() = default;
+
+void PlayerView::SetData() {
+    InitSkin();
+    ResetPos();
+    // The carried key and crate get their views (originalKey, originalCrate) together with the
+    // carrying steps, which are the only ones that use them.
+    if (fw::ParticleSystem* fx = speedFx.Get()) fx->gameObject()->SetActive(true);
+}
+
+void PlayerView::ResetPos() {
+    if (fw::Transform* t = Tran.get()) {
+        t->SetPosition(fw::Vector3::zero());
+        t->SetEulerAngles(fw::Vector3::zero());
+    }
+    isPickUping = false;
+    hasItem = false;
+    handleEnable = true;
+    isJump = false;
+    isMove = false;
+    canMoveDoor = true;
+    keyView = nullptr;
+    crateView = nullptr;
+    if (fw::Rigidbody* rb = rigidbody.Get()) rb->SetIsKinematic(false);
+    if (fw::Animator* a = Ani()) {
+        a->SetBool("Walk", false);
+        a->SetLayerWeight(kCarryLayer, 0);
+        a->Play("Idle", 0);
+    }
+    // Killed without completing, so a pick-up or lay-down in progress hands nothing over.
+    tween_pickup.Kill();
+    tween_down.Kill();
+    crateTran.SetActive(false);
+    keyTran.SetActive(false);
+    canvasTran.SetActive(false);
+    // Laid crates go back to the pool with their views' ClearData; nothing lays one down yet.
+    crateCloneList.clear();
+}
+
+void PlayerView::Update() {
+    Jump();
+    Move();
+    RayInfo_LayDown();
+    RayInfo_InAir();
+}
+
+void PlayerView::RecoverAction() {
+    handleEnable = true;
+}
+
+void PlayerView::SetWalk(bool walk) {
+    if (fw::Animator* a = Ani()) a->SetBool("Walk", walk);
+}
+
+void PlayerView::SetCarryWeight(float weight) {
+    if (fw::Animator* a = Ani()) a->SetLayerWeight(kCarryLayer, weight);
+}
+
+fw::Vector3 PlayerView::Velocity() const {
+    fw::Rigidbody* rb = rigidbody.Get();
+    return rb ? rb->velocity() : fw::Vector3::zero();
+}
+
+void PlayerView::SetVelocity(const fw::Vector3& v) {
+    if (fw::Rigidbody* rb = rigidbody.Get()) rb->SetVelocity(v);
+}
+
+void PlayerView::After(float seconds, std::function<void()> action) {
+    std::weak_ptr<int> alive = alive_;
+    fw::TweenManager::Current().DelayedCall(seconds, [alive, action = std::move(action)] {
+        if (!alive.expired()) action();
+    });
+}
+
+// ---- Guide hooks.
+
+bool PlayerView::GuideAt(int stage) {
+    if (!GuildMgr::HasInstance()) return false;  // no guide brought up: nothing to tell it
+    const GuildMgr& guide = GuildMgr::Instance();
+    return !guide.finishGuild && guide.guildStage == stage;
+}
+
+void PlayerView::Guild_MoveToDoor() {
+    if (GuideAt(0)) Send::SendMsg(SendType::NextGuildStage);
+}
+
+void PlayerView::Guild_OutToDoor() {
+    if (GuideAt(1)) Send::SendMsg(SendType::NextGuildStage);
+}
+
+void PlayerView::Guild_GetKey() {
+    if (GuideAt(2)) Send::SendMsg(SendType::NextGuildStage);
+}
+
+void PlayerView::Guild_Jump() {
+    if (GuideAt(3)) Send::SendMsg(SendType::NextGuildStage);
+}
+
+void PlayerView::Guild_Finish() {
+    if (GuideAt(4)) Send::SendMsg(SendType::FinishGuild);
+}

@@ -1,0 +1,56 @@
+// PlayerView: the skin models and which one is worn.
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "game/frame/LocalSave.h"
+#include "game/frame/SaveKeys.h"
+#include "game/player/PlayerView.h"
+#include "game/util/ToolMgr.h"
+
+std::string PlayerView::SkinName(int skinId) {
+    return skinId == 1 ? std::string("char_01") : fmt::format("Skin_0{}", skinId);
+}
+
+void PlayerView::InitSkin() {
+    skinList.clear();
+    for (fw::SceneObject* child : ToolMgr::FindAllFirstChild(go.Get()))
+        if (child->CompareTag("Skin")) skinList.emplace_back(child->transform());
+    if (skinList.empty()) fw::Log::Error("PlayerView: the character has no child tagged \"Skin\"");
+    SetSkin();
+}
+
+void PlayerView::SetSkin() {
+    const int id = UseItemId();
+    std::string wanted = SkinName(id);
+    auto named = [&](const std::string& name) {
+        return std::any_of(skinList.begin(), skinList.end(), [&](const TranRef& s) {
+            return s.gameObject() && s.gameObject()->name() == name;
+        });
+    };
+    if (!named(wanted)) {
+        // A hand-edited save or a shop row naming a model that does not exist: wear the default
+        // skin for now and leave the save as it is, so a later content fix shows the right one.
+        fw::Log::ErrorF("PlayerView: skin id {} has no model \"{}\"; wearing char_01", id, wanted);
+        wanted = SkinName(1);
+        if (!named(wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
+    }
+    playerAni = nullptr;
+    for (const TranRef& skin : skinList) {
+        fw::SceneObject* o = skin.gameObject();
+        if (!o) continue;
+        const bool show = o->name() == wanted;
+        o->SetActive(show);
+        if (show && !playerAni) {
+            playerAni = fw::Handle<fw::Animator>(o->GetComponent<fw::Animator>());
+            if (!playerAni) fw::Log::ErrorF("PlayerView: skin {} has no Animator", wanted);
+        }
+    }
+    // Only the carry pose carries over to the new controller; walking and speed follow with the
+    // next stick input or speed change.
+    if (crateTran.activeSelf() || keyTran.activeSelf()) SetCarryWeight(1);
+}
+
+int PlayerView::UseItemId() {
+    // The shop's skin in use, read from its save key.
+    return LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID);
+}

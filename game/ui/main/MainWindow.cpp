@@ -1,0 +1,288 @@
+#include "game/ui/main/MainWindow.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/frame/ObjectPool.h"
+#include "game/frame/Send.h"
+#include "game/ui/UIRootTwoD.h"
+#include "game/ui/main/FxCoinProxy.h"
+#include "game/ui/main/HudLinks.h"
+#include "game/ui/main/KeyboardStick.h"
+#include "game/util/ToolMgr.h"
+#include "game/util/Util.h"
+
+namespace {
+
+constexpr const char* kCoinSprite = "coin_08";
+
+void SetShown(fw::Button* b, bool shown) {
+    if (b) b->gameObject()->SetActive(shown);
+}
+void SetShown(fw::Transform* t, bool shown) {
+    if (t) t->gameObject()->SetActive(shown);
+}
+bool IsShown(fw::Transform* t) {
+    return t && t->gameObject()->activeSelf();
+}
+
+fw::Transform* TransformAt(fw::SceneObject* root, const char* path) {
+    auto* rt = Util::GetChildControl<fw::RectTransform>(root, path);
+    return rt ? rt->transform() : nullptr;
+}
+
+/// The message table of the window, in registration order.
+struct MsgBinding {
+    SendType type;
+    BroadcastCallBack (*make)(MainWindow*);
+};
+const MsgBinding kMessages[] = {
+    {SendType::GoldChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnGoldChange); }},
+    {SendType::PickUpItemOver,
+     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpItemOver); }},
+    {SendType::ShowLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowLayDown); }},
+    {SendType::HindLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindLayDown); }},
+    {SendType::HindMainUI, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindMainUI); }},
+    {SendType::Restart, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
+    {SendType::Skip, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
+    {SendType::SceneChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnSceneChange); }},
+    {SendType::ShowFlyEffect,
+     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowFlyEffect); }},
+    {SendType::DoubleSpeedOn,
+     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnDoubleSpeedOn); }},
+    {SendType::PickUpGold, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpGold); }},
+    {SendType::CloseDrag, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnCloseDrag); }},
+};
+
+}  // namespace
+
+void MainWindow::InitCtrl() {
+    fw::SceneObject* root = gameObject();
+    btnLayDown = Util::GetChildControl<fw::Button>(root, "Root/btnLayDown");
+    btnSkin = Util::GetChildControl<fw::Button>(root, "Root/btnSkin");
+    btnNext = Util::GetChildControl<fw::Button>(root, "Root/btnNext");
+    btnRestart = Util::GetChildControl<fw::Button>(root, "Root/btnRestart");
+    etCtrl = Util::GetChildControl<fw::EventTrigger>(root, "Root/etCtrl");
+    goldTran = TransformAt(root, "Root/bgCoin/Image");
+    guildTran = TransformAt(root, "Root/guide");
+    speedCountDownTran = TransformAt(root, "Root/bgTime");
+    txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
+    txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
+    joystick = HudLinks::SetUpJoystick(root);
+    // Keys act as a finger on the touch area, so they only steer while this window is open.
+    keyStick = Util::AddMissingComponent<KeyboardStick>(root);
+    keyStick->SetTargets(etCtrl, Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick"),
+                         Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick/BG"));
+}
+
+void MainWindow::OnPreOpen() {
+    InitWin();
+}
+
+void MainWindow::InitWin() {
+    RefreshText();
+    const bool finished = HudLinks::GuideFinished();
+    SetShown(guildTran, !finished);
+    SetShown(btnRestart, finished);
+    SetShown(btnNext, finished);
+    OnSceneChange();
+    SetShown(btnLayDown, false);
+    SetShown(speedCountDownTran, false);
+}
+
+void MainWindow::InitMsg() {
+    for (const MsgBinding& m : kMessages) Send::RegisterMsg(m.type, m.make(this));
+    if (btnLayDown) btnLayDown->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
+    if (btnSkin) btnSkin->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
+    if (btnNext) btnNext->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
+    if (btnRestart) btnRestart->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    Util::AddListener(etCtrl, fw::EventTriggerType::PointerDown,
+                      fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
+    Util::AddListener(etCtrl, fw::EventTriggerType::Drag,
+                      fw::EventTrigger::Callback(this, &MainWindow::OnDrag));
+    Util::AddListener(etCtrl, fw::EventTriggerType::PointerUp,
+                      fw::EventTrigger::Callback(this, &MainWindow::OnPointUp));
+}
+
+void MainWindow::ClearMsg() {
+    for (const MsgBinding& m : kMessages) Send::UnregisterMsg(m.type, m.make(this));
+    if (btnLayDown)
+        btnLayDown->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
+    if (btnSkin) btnSkin->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
+    if (btnNext) btnNext->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
+    if (btnRestart)
+        btnRestart->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    Util::RemoveListener(etCtrl, fw::EventTriggerType::PointerDown,
+                         fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
+    Util::RemoveListener(etCtrl, fw::EventTriggerType::Drag,
+                         fw::EventTrigger::Callback(this, &MainWindow::OnDrag));
+    Util::RemoveListener(etCtrl, fw::EventTriggerType::PointerUp,
+                         fw::EventTrigger::Callback(this, &MainWindow::OnPointUp));
+}
+
+// ---- buttons' visibility
+
+void MainWindow::ShowLayDown() {
+    SetShown(btnLayDown, true);
+}
+
+void MainWindow::HindLayDown() {
+    SetShown(btnLayDown, false);
+}
+
+void MainWindow::OnGoldChange() {
+    RefreshText();
+}
+
+void MainWindow::OnPickUpItemOver() {
+    ShowLayDown();
+}
+
+void MainWindow::OnShowLayDown() {
+    ShowLayDown();
+}
+
+void MainWindow::OnHindLayDown() {
+    HindLayDown();
+}
+
+void MainWindow::OnHindMainUI() {
+    SetShown(btnLayDown, false);
+    SetShown(btnSkin, false);
+    SetShown(btnNext, false);
+    SetShown(btnRestart, false);
+}
+
+void MainWindow::OnShowMainUI() {
+    SetShown(btnLayDown, false);
+    SetShown(btnNext, true);
+    SetShown(btnRestart, true);
+}
+
+void MainWindow::OnSceneChange() {
+    const bool finished = HudLinks::GuideFinished();
+    SetShown(btnRestart, finished);
+    SetShown(btnNext, finished);
+    SetShown(btnSkin, HudLinks::SkinMaxLevel() >= 3);
+}
+
+void MainWindow::OnCloseDrag() {
+    IsDrag = false;
+}
+
+void MainWindow::RefreshText() {
+    if (txtGold) txtGold->SetText(ToolMgr::ACNum(HudLinks::Gold(), false, 3));
+}
+
+// ---- coins
+
+FxCoinProxy* MainWindow::TakeCoin() {
+    ObjectPool& pool = ObjectPool::Instance();
+    fw::SceneObject* go = pool.GetGO(std::string("Particle"), "FxFly", pool.PoolTrans(), false);
+    if (!go) return nullptr;
+    auto* fx = Util::AddMissingComponent<FxCoinProxy>(go);
+    UIRootTwoD* ui = UIRootTwoD::Instance();
+    if (fw::Canvas* canvas = ui ? ui->systemCanvas.Get() : nullptr)
+        go->transform()->SetParent(canvas->transform(), false);
+    fx->SetData(kCoinSprite);
+    return fx;
+}
+
+void MainWindow::OnShowFlyEffect(const BoxedArgs& objs) {
+    const int count = Unbox<int>(objs, 0);
+    if (count <= 0 || !goldTran) return;
+    const fw::Vector3 start = transform()->position();
+    const fw::Vector3 end = goldTran->position();
+    for (int i = 0; i < count; ++i) {
+        FxCoinProxy* fx = TakeCoin();
+        if (!fx) return;
+        fx->Spawn(start, end, 0.75f, 1.0f);
+    }
+}
+
+void MainWindow::OnPickUpGold() {
+    if (!goldTran) return;
+    // The start point goes through the same three conversions whatever the canvas set-up is: to
+    // canvas units, read back as a screen point into the world, then to the viewport.
+    fw::Vector3 start = transform()->position();
+    std::optional<fw::Vector3> player = HudLinks::PlayerPosition();
+    fw::Camera* cam = fw::Camera::main();
+    if (player && cam) {
+        const fw::Vector3 canvasPos = HudLinks::WorldToCanvas(*player);
+        start = cam->WorldToViewportPoint(cam->ScreenToWorldPoint(canvasPos));
+    }
+    const fw::Vector3 end = goldTran->position();
+    if (FxCoinProxy* fx = TakeCoin()) fx->Fly(start, end, 1.0f);
+
+    fw::Handle<fw::SceneObject> text(txtGold ? txtGold->gameObject() : nullptr);
+    HudLinks::Timer(1.0f, [text] {
+        fw::SceneObject* o = text.Get();
+        if (!o) return;
+        auto& tweens = fw::TweenManager::Current();
+        fw::Transform* t = o->transform();
+        tweens.Scale(t, 2.0f, 0.2f).OnComplete([text] {
+            if (fw::SceneObject* again = text.Get())
+                fw::TweenManager::Current().Scale(again->transform(), 1.0f, 0.2f);
+        });
+    });
+}
+
+// ---- double speed
+
+void MainWindow::OnDoubleSpeedOn(const BoxedArgs& objs) {
+    const float seconds = Unbox<float>(objs, 0);
+    SetShown(speedCountDownTran, true);
+    fw::Handle<MainWindow> self(this);
+    HudLinks::Timer_Text(seconds, 0, seconds, txtSpeed, [self] {
+        Send::SendMsg(SendType::DoubleSpeedOff);
+        if (MainWindow* w = self.Get()) SetShown(w->speedCountDownTran, false);
+    });
+}
+
+// ---- buttons
+
+void MainWindow::OnBtnLayDownClick() {
+    Send::SendMsg(SendType::LayDowmItem);
+    HindLayDown();
+}
+
+void MainWindow::OnBtnSkinClick() {
+    HudLinks::OpenShop();
+}
+
+void MainWindow::OnBtnSkipClick() {
+    HudLinks::OpenTip(1);
+}
+
+void MainWindow::OnBtnRestartClick() {
+    HudLinks::OpenTip(0);
+}
+
+// ---- touch area
+
+void MainWindow::OnPointDown(const fw::PointerEventData& eventData) {
+    ctrlDir_ = HudLinks::StickDown(joystick, eventData);
+    IsDrag = false;
+    Send::SendMsg(SendType::CtrlDown, {ctrlDir_});
+    if (IsShown(guildTran)) SetShown(guildTran, false);
+}
+
+void MainWindow::OnDrag(const fw::PointerEventData& eventData) {
+    ctrlDir_ = HudLinks::StickDrag(joystick, eventData);
+    IsDrag = true;
+    Send::SendMsg(SendType::CtrlDrag, {ctrlDir_});
+}
+
+void MainWindow::OnPointUp(const fw::PointerEventData& eventData) {
+    ctrlDir_ = HudLinks::StickUp(joystick, eventData);
+    IsDrag = false;
+    Send::SendMsg(SendType::CtrlUp, {ctrlDir_});
+}

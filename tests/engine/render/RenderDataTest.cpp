@@ -1,0 +1,157 @@
+// The renderer's CPU side: image fills, text layout, vector icons and procedural poses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/PoseTable.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/VectorIcon.h"
+
+using namespace fw;
+using render::UiBatch;
+using render::UiFill;
+
+namespace {
+
+/// Total area of the batch's triangles.
+float Area(const UiBatch& b) {
+    float a = 0;
+    const auto& v = b.vertices();
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+    return a;
+}
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+}  // namespace
+
+TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
+    // Radial fills sweep an angle of amount x 360 degrees in the rect's normalized square; at
+    // eighths the sweep ends on a corner or an edge's middle, where the area is in proportion.
+    struct Case {
+        UiFill fill;
+        int origin;
+        bool clockwise;
+        float amount;
+    };
+    const Case cases[] = {{UiFill::Horizontal, 0, true, 0.3f}, {UiFill::Horizontal, 1, true, 0.3f},
+                          {UiFill::Vertical, 0, true, 0.75f},  {UiFill::Radial360, 0, true, 0.125f},
+                          {UiFill::Radial360, 0, true, 0.625f}, {UiFill::Radial360, 2, false, 0.375f},
+                          {UiFill::Radial360, 1, true, 0.875f}, {UiFill::Radial360, 3, false, 0.5f}};
+    const render::UiRect r{10, 20, 210, 120};  // 200 x 100
+    for (const Case& c : cases) {
+        UiBatch b;
+        b.AddImage(r, 0, 0, 1, 1, Color::white(), c.fill, c.amount, c.origin, c.clockwise);
+        EXPECT_NEAR(Area(b), c.amount * 200 * 100, 1.0f)
+            << "fill " << int(c.fill) << " origin " << c.origin << " amount " << c.amount;
+        for (const auto& v : b.vertices()) {
+            EXPECT_GE(v.x, r.x0 - 1e-3f);
+            EXPECT_LE(v.x, r.x1 + 1e-3f);
+            EXPECT_GE(v.y, r.y0 - 1e-3f);
+            EXPECT_LE(v.y, r.y1 + 1e-3f);
+        }
+    }
+}
+
+TEST(UiFillTest, RadialFillStartsAtItsOriginAndTurnsTheAskedWay) {
+    // A quarter from the bottom, clockwise, covers the lower-left quadrant of a square; counter-
+    // clockwise the lower-right one.
+    const render::UiRect r{0, 0, 100, 100};
+    for (bool clockwise : {true, false}) {
+        UiBatch b;
+        b.AddImage(r, 0, 0, 1, 1, Color::white(), UiFill::Radial360, 0.25f, 0, clockwise);
+        for (const auto& v : b.vertices()) {
+            EXPECT_LE(v.y, 50.001f);
+            if (clockwise) EXPECT_LE(v.x, 50.001f);
+            else EXPECT_GE(v.x, 49.999f);
+        }
+    }
+}
+
+TEST(FontTest, LayoutWrapsAtSpacesAndAlignsInTheRect) {
+    auto font = Font::Load(kFont);
+    ASSERT_NE(font, nullptr);
+    TextStyle style;
+    style.fontSize = 40;
+    style.alignment = 4;  // middle centre
+    const float w = 300, h = 200;
+    const auto one = font->Layout("Level 12", style, w, h);
+    ASSERT_EQ(one.size(), 7u) << "a glyph per character but the space";
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& g : one) x0 = std::min(x0, g.x0), x1 = std::max(x1, g.x1), y0 = std::min(y0, g.y0), y1 = std::max(y1, g.y1);
+    EXPECT_NEAR((x0 + x1) * 0.5f, w * 0.5f, 4) << "centred across";
+    EXPECT_NEAR((y0 + y1) * 0.5f, h * 0.5f, 8) << "centred down";
+
+    // Too wide for one line: the break goes at a space, and both lines stay inside the width.
+    const auto two = font->Layout("Tap to continue playing", style, 260, h);
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& g : two) {
+        EXPECT_GE(g.x0, -2);
+        EXPECT_LE(g.x1, 262);
+        top = std::max(top, g.y1);
+        bottom = std::min(bottom, g.y0);
+    }
+    EXPECT_GT(top - bottom, 1.5f * 40) << "two lines";
+
+    // Upper left starts at the top-left corner; a newline starts a line below.
+    style.alignment = 0;
+    const auto ul = font->Layout("A\nB", style, w, h);
+    ASSERT_EQ(ul.size(), 2u);
+    EXPECT_LT(ul[0].x0, 5);
+    EXPECT_GT(ul[0].y1, h - 15);
+    EXPECT_LT(ul[1].y1, ul[0].y0);
+}
+
+TEST(FontTest, AMissingFontIsAnErrorAndNull) {
+    LogCapture log;
+    EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/font.ttf"));
+}
+
+TEST(VectorIconTest, ShapesPaintInIconPixelsFromTheLowerLeft) {
+    const auto icon = nlohmann::json::parse(R"({"size": [32, 32], "shapes": [
+        {"type": "rect", "rect": [0, 0, 32, 8], "color": "#FF0000"},
+        {"type": "circle", "center": [16, 20], "radius": 6, "color": "#00FF00"},
+        {"type": "bogus", "color": "#0000FF"}]})");
+    LogCapture log;
+    const Bitmap img = RasteriseIcon(icon, "test icon", 2);
+    ASSERT_TRUE(img.valid());
+    EXPECT_EQ(img.width, 64);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "bogus"));
+    const Bitmap::Pixel bottom = img.At(10, 60), top = img.At(10, 2), circle = img.At(32, 64 - 40);
+    EXPECT_EQ(bottom.r, 255) << "the rect at y 0..8 is in the bottom rows";
+    EXPECT_EQ(bottom.a, 255);
+    EXPECT_EQ(top.a, 0) << "nothing at the top";
+    EXPECT_EQ(circle.g, 255);
+    EXPECT_EQ(circle.a, 255);
+}
+
+TEST(PoseTableTest, StatesPoseByNameOrClipAndLoopOrHold) {
+    PoseTable t;
+    LogCapture log;
+    t.Load(nlohmann::json::parse(R"({
+        "Walk": {"move": {"to": [0, 0.1, 0], "curve": "bounce", "cycles": 2}},
+        "sink": {"move": {"to": [0, -1, 0]}},
+        "Off":  {"visible": false},
+        "Bad":  {"move": 3}})"),
+           "test");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad"));
+    EXPECT_FALSE(t.Has("Bad"));
+
+    // A looping state wraps its normalized time; a bounce of two cycles is up at a quarter.
+    EXPECT_NEAR(t.Evaluate("Walk", "", 0.25f, true).move.y, 0.1f, 1e-4f);
+    EXPECT_NEAR(t.Evaluate("Walk", "", 3.25f, true).move.y, 0.1f, 1e-4f);
+    EXPECT_NEAR(t.Evaluate("Walk", "", 0.5f, true).move.y, 0.0f, 1e-4f);
+    // Found by its clip name; a non-looping clip holds its end pose.
+    EXPECT_NEAR(t.Evaluate("Drown", "sink", 0.5f).move.y, -0.5f, 1e-4f);
+    EXPECT_NEAR(t.Evaluate("Drown", "sink", 7.0f).move.y, -1.0f, 1e-4f);
+    EXPECT_FALSE(t.Evaluate("Off", "", 0).visible);
+    EXPECT_TRUE(t.Evaluate("Unknown", "", 0.3f).IsIdentity());
+    // A layer at half weight moves half as far.
+    EXPECT_NEAR(t.Evaluate("Drown", "sink", 1).Weighted(0.5f).move.y, -0.5f, 1e-4f);
+}

@@ -1,0 +1,226 @@
+// The fixture scene (a coloured box on a floor, a UI image and a text) drawn offscreen and read
+// back as a PNG.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Bitmap.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRoot.h"
+
+using namespace fw;
+
+namespace {
+
+constexpr int kW = 750, kH = 1334;
+const Color kFloor{0.55f, 0.55f, 0.6f, 1};
+const Color kBox{0.9f, 0.15f, 0.1f, 1};
+const Color kSky{0.3f, 0.5f, 0.8f, 1};
+const Color kPanel{0.98f, 0.85f, 0.2f, 1};
+const Color kInk{0.1f, 0.1f, 0.45f, 1};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRenderComponents();
+        SceneObject* floor = engine.scene().CreateObject("floor");
+        floor->transform()->SetPosition({0, -0.5f, 0});
+        auto* fm = floor->AddComponent<MeshRenderer>();
+        fm->size = {8, 1, 8};
+        fm->color = kFloor;
+        SceneObject* box = engine.scene().CreateObject("box");
+        box->transform()->SetPosition({2, 0.5f, 0});
+        auto* bm = box->AddComponent<MeshRenderer>();
+        bm->color = kBox;
+        // The game's view: orthographic, from (-7, 14, -7), along the diagonal to the origin.
+        SceneObject* cam = engine.scene().CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({-7, 14, -7});
+        cam->transform()->SetRotation(Quaternion::LookRotation({7, -14, 7}));
+        camera = cam->AddComponent<Camera>();
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(5);
+        camera->SetBackgroundColor(kSky);
+
+        // The UI: a root at the design resolution, one canvas, a yellow panel near the top with
+        // a dark text across it.
+        SceneObject* root = engine.scene().CreateObject("UIRoot");
+        root->AddComponent<RectTransform>();
+        root->AddComponent<UIRoot>();
+        SceneObject* canvas = Element("NormalPanel", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        canvas->AddComponent<Canvas>();
+        SceneObject* panel = Element("panel", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {500, 160});
+        panel->AddComponent<fw::Image>()->SetColor(kPanel);
+        SceneObject* label = Element("label", panel->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        auto* text = label->AddComponent<Text>();
+        text->SetText("FLATWALK");
+        text->SetFontSize(72);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(kInk);
+    }
+
+    SceneObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                         Vector2 size) {
+        SceneObject* o = engine.scene().CreateObject(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetAnchorMin(anchorMin);
+        r->SetAnchorMax(anchorMax);
+        r->SetSizeDelta(size);
+        r->SetAnchoredPosition(pos);
+        return o;
+    }
+
+    /// Screen pixel (top-left origin, as the PNG stores rows) of a world point.
+    void Project(const Vector3& p, int& x, int& y) const {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        x = int(s.x);
+        y = kH - 1 - int(s.y);
+    }
+
+    Engine engine{FLATWALK_CONTENT_DIR};
+    Camera* camera = nullptr;
+};
+
+bool Near(Bitmap::Pixel p, const Color& c, int tolerance) {
+    auto d = [&](uint8_t v, float f) { return std::abs(int(v) - int(f * 255)); };
+    return d(p.r, c.r) <= tolerance && d(p.g, c.g) <= tolerance && d(p.b, c.b) <= tolerance;
+}
+
+}  // namespace
+
+TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxFloorPanelAndText) {
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "render_fixture.png").string();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(SaveScreenshot(engine, path, kW, kH));
+    const Bitmap img = LoadBitmap(path);
+    ASSERT_TRUE(img.valid());
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+
+    EXPECT_TRUE(Near(img.At(2, 2), kSky, 2)) << "top-left corner is the camera's clear colour";
+
+    int bx, by;
+    Project({2, 0.5f, 0}, bx, by);
+    EXPECT_GT(bx, kW / 2 + 100) << "+x is to the right of the diagonal view";
+    const Bitmap::Pixel centre = img.At(bx, by);
+    // Lit red: red dominates, green and blue stay low.
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 80);
+    EXPECT_LT(centre.b, 80);
+
+    int fx, fy;
+    Project({4, 0, -3}, fx, fy);
+    const Bitmap::Pixel floor = img.At(fx, fy);
+    EXPECT_FALSE(Near(floor, kSky, 10)) << "the floor covers the ground plane";
+    EXPECT_NEAR(int(floor.r), int(floor.b), 40) << "the floor is grey";
+
+    // The panel spans x 125..625 and y 120..280 from the top (its centre 200 below the top edge);
+    // the text fills its middle with ink and leaves the panel's corners yellow.
+    EXPECT_TRUE(Near(img.At(130, 125), kPanel, 3)) << "panel corner";
+    EXPECT_TRUE(Near(img.At(620, 275), kPanel, 3)) << "panel corner";
+    int ink = 0, inkOutside = 0;
+    for (int y = 120; y < 280; ++y)
+        for (int x = 125; x < 625; ++x) ink += Near(img.At(x, y), kInk, 40);
+    for (int y = 300; y < 400; ++y)
+        for (int x = 125; x < 625; ++x) inkOutside += Near(img.At(x, y), kInk, 40);
+    EXPECT_GT(ink, 3000) << "text pixels inside the panel";
+    EXPECT_EQ(inkOutside, 0) << "no text pixels below it";
+}
+
+TEST_F(ScreenshotTest, PlaneRevealIsDarkBelowItsHeightAndBodiesGetBlobShadows) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+
+    // A 2-unit pillar whose material divides it at height 0 of its own space (world y = 1).
+    Material* reveal = engine.Service<MaterialLibrary>().Add("Reveal");
+    reveal->SetShader(Material::Shader::PlaneReveal);
+    reveal->SetDarkColor({0.1f, 0.1f, 0.1f, 1});
+    reveal->SetVector("_PlanePosition", {0, 0, 0, 0});
+    SceneObject* pillar = engine.scene().CreateObject("pillar");
+    pillar->transform()->SetPosition({-2, 1, 0});
+    auto* pm = pillar->AddComponent<MeshRenderer>();
+    pm->size = {1, 2, 1};
+    pm->color = {0.2f, 0.8f, 0.2f, 1};
+    pm->material = "Reveal";
+
+    // A ball with a body, 2.5 units above the floor.
+    SceneObject* ball = engine.scene().CreateObject("ball");
+    ball->transform()->SetPosition({2, 2.5f, -1});
+    ball->AddComponent<MeshRenderer>()->shape = MeshShape::Sphere;
+    ball->AddComponent<Rigidbody>();
+
+    const Bitmap img = r.Capture(kW, kH);
+    ASSERT_TRUE(img.valid());
+    EXPECT_EQ(r.counters().shadows, 1) << "only the body casts a blob shadow";
+    int x, y;
+    Project({-2.5f, 0.5f, 0}, x, y);
+    const Bitmap::Pixel below = img.At(x, y);
+    Project({-2.5f, 1.5f, 0}, x, y);
+    const Bitmap::Pixel above = img.At(x, y);
+    EXPECT_LT(below.g, 60) << "dark below the plane";
+    EXPECT_GT(above.g, 120) << "in colour above it";
+    EXPECT_LT(above.r, 100);
+
+    // Moving the plane up (as the level end window does) darkens the upper part too.
+    reveal->SetVector("_PlanePosition", {0, 0.9f, 0, 0});
+    const Bitmap higher = r.Capture(kW, kH);
+    EXPECT_LT(higher.At(x, y).g, 60);
+
+    Project({2, 0, -1}, x, y);
+    const Bitmap::Pixel shadow = img.At(x, y);
+    Project({0.5f, 0, -2.5f}, x, y);
+    const Bitmap::Pixel open = img.At(x, y);
+    EXPECT_LT(int(shadow.r) + shadow.g + shadow.b, int(open.r) + open.g + open.b - 30)
+        << "the floor under the ball is darker than beside it";
+}
+
+TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    SceneObject* model = engine.scene().CreateObject("model");
+    model->transform()->SetPosition({-2, 0, 0});
+    auto* mm = model->AddComponent<MeshRenderer>();
+    mm->size = {0.6f, 2, 0.6f};
+    mm->center = {0, 1, 0};
+    mm->color = {0.2f, 0.2f, 0.9f, 1};
+    auto* anim = model->AddComponent<Animator>();
+    anim->SetController(AnimatorController::FromJson(nlohmann::json::parse(R"({"layers": [{"name": "Base",
+        "states": [{"name": "On"}, {"name": "Off"}, {"name": "death", "length": 0.5}]}]})"), "test"));
+
+    int x, y;
+    Project({-2, 1.6f, 0}, x, y);  // the upper part of the standing model
+    // The model is blue; the floor behind it is grey.
+    auto blueness = [&](const Bitmap& img) { return int(img.At(x, y).b) - int(img.At(x, y).r); };
+    EXPECT_GT(blueness(r.Capture(kW, kH)), 80) << "standing in state On";
+    const int shown = r.counters().meshes;
+
+    anim->Play("Off", 0, 0);
+    r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().meshes, shown - 1) << "state Off hides the model";
+
+    anim->Play("death", 0, 1.0f);  // the end of the fall: lying on the floor
+    EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
+}
