@@ -1,15 +1,21 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/TraceWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/platform/FrameStats.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/Renderer.h"
 #include "game/frame/GameBoot.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr double kDefaultHeadlessSeconds = 10.0;
+constexpr double kFallbackSeconds = 5.0;  // a windowed run without a window
+constexpr double kMaxWindowStep = 0.1;    // seconds
 }  // namespace
 
 std::string App::FindContentRoot(const std::string& option, const std::string& executablePath) {
@@ -77,6 +85,46 @@ bool App::FeedTimeline(fw::Engine& engine, std::vector<TimelineEvent>& events, s
     return true;
 }
 
+namespace {
+
+/// Drives headless frames of exactly 1/60 s until the timeline quits or `seconds` of game time
+/// have passed; each frame's wall time goes into `stats`.
+void RunHeadless(fw::Engine& engine, std::vector<TimelineEvent>& timeline, double seconds,
+                 fw::FrameStats& stats) {
+    long frames = static_cast<long>(std::llround(seconds / kHeadlessFrame));
+    size_t next = 0;
+    for (long f = 1; f <= frames; ++f) {
+        if (!App::FeedTimeline(engine, timeline, next, f * kHeadlessFrame)) break;
+        const double t0 = fw::FrameStats::Now();
+        engine.Frame(static_cast<float>(kHeadlessFrame));
+        stats.AddSince(t0);
+    }
+}
+
+/// Drives frames at the display's pace until the window closes, the timeline quits or (when
+/// given) `seconds` of wall time have passed. A frame's step is its wall time, capped at 0.1 s
+/// so a stall (a dragged window, a debugger) does not throw the game forward.
+void RunWindowed(fw::Engine& engine, fw::Window& window, std::vector<TimelineEvent>& timeline,
+                 std::optional<double> seconds, fw::FrameStats& stats) {
+    size_t next = 0;
+    const double start = fw::FrameStats::Now();
+    double last = start;
+    while (!window.quitRequested()) {
+        const double now = fw::FrameStats::Now();
+        const double elapsed = now - start;
+        if (seconds && elapsed >= *seconds) break;
+        window.PollEvents(engine);
+        if (!App::FeedTimeline(engine, timeline, next, elapsed)) break;
+        const double step = std::clamp(now - last, 0.0, kMaxWindowStep);
+        last = now;
+        engine.Frame(static_cast<float>(step));
+        window.Swap();
+        stats.AddSince(now);
+    }
+}
+
+}  // namespace
+
 int App::Run(const AppOptions& o, const std::string& executablePath) {
     std::vector<TimelineEvent> timeline;
     if (!o.input.empty()) {
@@ -102,7 +150,12 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         }
     }
 
+    // Mesa and SDL video stay loaded to the end of the process once used: unloading them midway
+    // costs a second start-up and leaves their globals reading as leaks.
+    if (!o.headless || !o.screenshot.empty()) fw::Window::KeepDriverLoaded(o.headless);
+
     int exitCode = 0;
+    fw::FrameStats stats;
     {
         fw::Engine engine(content);
         engine.SetHeadless(o.headless);
@@ -114,21 +167,35 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         for (const auto& [k, v] : o.prefInts) engine.prefs()->SetInt(k, v);
         for (const auto& [k, v] : o.prefStrings) engine.prefs()->SetString(k, v);
 
+        // The window comes before the game so the first frame already has the real screen size.
+        std::unique_ptr<fw::Window> window;
+        if (!o.headless) {
+            window = fw::Window::Create(fw::WindowMode::Windowed);
+            if (window && !engine.Service<fw::Renderer>().Start()) window.reset();
+            if (window) {
+                window->PollEvents(engine);
+            } else {
+                fw::Log::Warning(
+                    "no window could be opened (see the line above); running headless for a few seconds");
+            }
+        }
+
         GameBoot::Options bootOptions;
         bootOptions.ads = o.ads;
         bootOptions.autoplay = o.autoplay;
         GameBoot::Start(engine, bootOptions);
 
-        if (!o.headless) {
-            fw::Log::Warning("the window is not available in this build yet; running headless for a few seconds");
+        if (window) {
+            RunWindowed(engine, *window, timeline, o.seconds, stats);
+        } else {
+            const double seconds =
+                o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : kFallbackSeconds);
+            RunHeadless(engine, timeline, seconds, stats);
         }
-        double seconds = o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : 5.0);
-        long frames = static_cast<long>(std::llround(seconds / kHeadlessFrame));
-        size_t next = 0;
-        for (long f = 1; f <= frames; ++f) {
-            if (!FeedTimeline(engine, timeline, next, f * kHeadlessFrame)) break;
-            engine.Frame(static_cast<float>(kHeadlessFrame));
-        }
+
+        // The last frame as it stands, before the game is torn down.
+        if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
+            exitCode = 1;
 
         // The state is read while the game still stands: Stop releases the managers that
         // provide parts of it (the open windows, the level, the character).
@@ -139,6 +206,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             state["save"] = engine.prefs()->ToJson();
             trace.Finish(state);
         }
+        if (auto* r = engine.FindService<fw::Renderer>(); r && r->started()) r->Stop();
     }
+    if (o.stats) std::printf("flatwalk: %s\n", stats.Summary().c_str());
     return exitCode;
 }

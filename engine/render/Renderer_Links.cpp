@@ -12,7 +12,22 @@
 
 namespace fw::render {
 
-bool HasAnimator(const SceneObject* o) { return o->GetComponent<Animator>() != nullptr; }
+bool HasAnimator(const SceneObject* o) {
+    return o->GetComponent<Animator>() != nullptr;
+}
+
+bool ApplyPose(SceneObject* o, Matrix4x4& world, Matrix4x4& unposed, const Matrix4x4*& modelSpace) {
+    unposed = world;
+    if (!HasAnimator(o)) return true;
+    modelSpace = &unposed;
+    Matrix4x4 pose;
+    bool visible = true;
+    if (AnimatorPoseMatrix(o, pose, visible)) {
+        if (!visible) return false;
+        world = world * pose;
+    }
+    return true;
+}
 
 bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible) {
     pose = Matrix4x4::identity();

@@ -125,16 +125,8 @@ struct SceneCollector {
         if (!o->activeSelf() || IsUIObject(o)) return;
         if (!((unsigned(camera.cullingMask) >> unsigned(o->layer())) & 1u)) return;
         Matrix4x4 world = parentWorld * LocalMatrix(t);
-        const Matrix4x4 unposed = world;
-        if (HasAnimator(o)) {
-            modelSpace = &unposed;
-            Matrix4x4 pose;
-            bool visible = true;
-            if (AnimatorPoseMatrix(o, pose, visible)) {
-                if (!visible) return;
-                world = world * pose;
-            }
-        }
+        Matrix4x4 unposed;
+        if (!ApplyPose(o, world, unposed, modelSpace)) return;
         if (HasBody(o)) {
             caster = int(casters.size());
             casters.emplace_back();

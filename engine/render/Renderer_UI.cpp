@@ -151,16 +151,8 @@ struct UiCollector {
         SceneObject* o = t->gameObject();
         if (!o->activeSelf()) return;
         Matrix4x4 world = parentWorld * LocalMatrix(t);
-        const Matrix4x4 unposed = world;
-        if (HasAnimator(o)) {
-            modelSpace = &unposed;
-            Matrix4x4 pose;
-            bool visible = true;
-            if (AnimatorPoseMatrix(o, pose, visible)) {
-                if (!visible) return;
-                world = world * pose;
-            }
-        }
+        Matrix4x4 unposed;
+        if (!ApplyPose(o, world, unposed, modelSpace)) return;
         for (MeshRenderer* mr : o->GetComponents<MeshRenderer>())
             if (mr->enabled()) {
                 DrawItem item;

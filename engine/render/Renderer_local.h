@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
-#include "engine/math/Matrix4x4.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
@@ -65,8 +65,8 @@ struct DrawItem {
 /// A 3D model placed under a UI object: its meshes in the UI's space.
 struct UiModel {
     std::vector<DrawItem> items;
-    float alpha = 1;             // canvas group alpha above it
-    Matrix4x4 modelSpace;        // the plane-reveal material's model space
+    float alpha = 1;       // canvas group alpha above it
+    Matrix4x4 modelSpace;  // the plane-reveal material's model space
 };
 
 /// Key of the GPU mesh for a shape (capsules by their height in diameters, in steps of 1/20).
@@ -87,6 +87,10 @@ Matrix4x4 Matrix4x4FromInstance(const MeshInstance& inst);
 bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible);
 /// True when the object carries an animator (the plane-reveal material's model space).
 bool HasAnimator(const SceneObject* o);
+/// Keeps `world` in `unposed`; for an object with an animator also points `modelSpace` at it
+/// (the subtree's plane-reveal space) and multiplies the pose into `world`. False when the pose
+/// hides the object (skip it and its children).
+bool ApplyPose(SceneObject* o, Matrix4x4& world, Matrix4x4& unposed, const Matrix4x4*& modelSpace);
 /// True when the object carries a Rigidbody or a CharacterController (gets a blob shadow).
 bool HasBody(const SceneObject* o);
 /// True when the object is part of the UI (a RectTransform or Canvas): drawn in the UI pass.
@@ -105,10 +109,10 @@ struct fw::Renderer::Gpu {
     render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
-    size_t instanceBytes = 0;     // capacity of instanceVbo
-    size_t instanceCursor = 0;    // bytes of instanceVbo used this frame
-    bool instanceOrphan = true;   // the next upload takes a fresh store (set at each frame start)
-    GLuint cornerVbo = 0;         // the unit quad's corners (-1..1) for shadows and particles
+    size_t instanceBytes = 0;    // capacity of instanceVbo
+    size_t instanceCursor = 0;   // bytes of instanceVbo used this frame
+    bool instanceOrphan = true;  // the next upload takes a fresh store (set at each frame start)
+    GLuint cornerVbo = 0;        // the unit quad's corners (-1..1) for shadows and particles
     GLuint shadowVao = 0, shadowVbo = 0;
     size_t shadowBytes = 0;
     GLuint particleVao = 0, particleVbo = 0;
@@ -116,9 +120,9 @@ struct fw::Renderer::Gpu {
     GLuint uiVao = 0, uiVbo = 0;
     size_t uiBytes = 0;
     GLuint whiteTexture = 0;
-    GLuint discTexture = 0;       // a soft white disc (UI particles)
+    GLuint discTexture = 0;  // a soft white disc (UI particles)
     GLuint fontTexture = 0;
-    std::unique_ptr<Font> font;   // null when the font could not be loaded (texts not drawn)
+    std::unique_ptr<Font> font;  // null when the font could not be loaded (texts not drawn)
     render::SpritePages sprites;
 
     // Per-frame scratch, kept to reuse the memory.

@@ -1,5 +1,7 @@
 #include "game/frame/GameBoot.h"
 
+#include <optional>
+
 #include "engine/anim/AnimComponents.h"
 #include "engine/camera/CameraComponents.h"
 #include "engine/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/UISystem.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/Launch.h"
@@ -64,7 +67,10 @@ void GameBoot::Stop(fw::Engine& engine) {
 }
 
 bool GameBoot::ScreenPointOfUI(const std::string& path, fw::Vector2& out) {
-    (void)path;
-    (void)out;
-    return false;
+    fw::Engine* engine = fw::Engine::TryCurrent();
+    if (!engine) return false;
+    std::optional<fw::Vector2> p = engine->Service<fw::UISystem>().ScreenCenterOf(path);
+    if (!p) return false;
+    out = *p;
+    return true;
 }

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -34,10 +33,6 @@ void Step(int number, const char* call) {
     fw::Log::Info(fmt::format("InitLogic {}: {}", number, call));
 }
 
-nlohmann::json Vec(const fw::Vector3& v) {
-    return nlohmann::json::array({v.x, v.y, v.z});
-}
-
 }  // namespace
 
 void Launch::Awake() {
@@ -54,12 +49,6 @@ void Launch::Awake() {
     stateProviders.push_back(fw::Trace::AddStateProvider("curState", [] {
         return GameStateMgr::HasInstance() ? nlohmann::json(ToString(GameStateMgr::Instance().curState))
                                            : nlohmann::json(nullptr);
-    }));
-    stateProviders.push_back(fw::Trace::AddStateProvider("camera", [] {
-        fw::Camera* cam = fw::Camera::main();
-        if (!cam) return nlohmann::json(nullptr);
-        return nlohmann::json{{"position", Vec(cam->transform()->position())},
-                              {"orthographicSize", cam->orthographicSize()}};
     }));
     stateProviders.push_back(fw::Trace::AddStateProvider("gold", [] {
         return CurrencyMgr::HasInstance() ? nlohmann::json(CurrencyMgr::Instance().Gold())

@@ -23,10 +23,30 @@
 WindowMgr::WindowMgr() {
     RegisterComponents();
     stateProvider_ = fw::Trace::AddStateProvider("windows", [this] { return nlohmann::json(openList); });
+    if (fw::Engine* e = fw::Engine::TryCurrent()) {
+        escapeHook_ = e->AddHook(fw::FrameStage::Update, [this] {
+            if (fw::Engine::Current().input().GetKeyDown("escape")) CloseTopClosable();
+        });
+    }
 }
 
 WindowMgr::~WindowMgr() {
     fw::Trace::RemoveStateProvider(stateProvider_);
+    if (fw::Engine* e = fw::Engine::TryCurrent(); e && escapeHook_) e->RemoveHook(escapeHook_);
+}
+
+bool WindowMgr::CloseTopClosable() {
+    for (auto it = openList.rbegin(); it != openList.rend(); ++it) {
+        auto found = allList.find(*it);
+        if (found == allList.end()) continue;
+        BaseWindow* win = found->second.Get();
+        WindowInfo* info = win ? win->windowInfo() : nullptr;
+        if (!info || !info->closeOnEmpty) continue;
+        const std::string name = *it;  // CloseWindow edits openList
+        CloseWindow(name);
+        return true;
+    }
+    return false;
 }
 
 void WindowMgr::RegisterComponents() {

@@ -83,9 +83,14 @@ class WindowMgr : public Singleton<WindowMgr> {
     /// Forgets every window and mask without closing or destroying them.
     void Clear();
 
+    /// Closes the most recently opened window that a tap outside would close (the Esc key does
+    /// this each frame it goes down); false when no open window is closable that way.
+    bool CloseTopClosable();
+
     /// The names of the open windows, in opening order.
     const std::vector<std::string>& OpenWindowNames() const { return openList; }
 
   private:
     int stateProvider_ = 0;
+    int escapeHook_ = 0;  // engine hook id; 0 when made without an engine
 };

@@ -73,9 +73,10 @@ TEST(HarnessTest, BadOptionsAreRefusedWithExitCodeTwo) {
 }
 
 TEST(HarnessTest, TimelineParsesEveryEventAndNamesTheBadLine) {
-    auto ok = ParseTimeline("# comment\n0.5 down 10 20\n0.6 move 30 40\n0.7 up 30 40\n1 tap Root/btn\n"
-                            "0.1 key Left down\n2 quit\n",
-                            "t");
+    auto ok = ParseTimeline(
+        "# comment\n0.5 down 10 20\n0.6 move 30 40\n0.7 up 30 40\n1 tap Root/btn\n"
+        "0.1 key Left down\n2 quit\n",
+        "t");
     ASSERT_TRUE(ok.ok) << ok.error;
     ASSERT_EQ(ok.events.size(), 6u);
     EXPECT_EQ(ok.events[0].kind, TimelineEvent::Kind::Key);  // sorted by time
@@ -86,4 +87,49 @@ TEST(HarnessTest, TimelineParsesEveryEventAndNamesTheBadLine) {
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.error.find("t.txt:2"), std::string::npos) << bad.error;
     EXPECT_FALSE(ParseTimeline("1 jump\n", "t").ok);
+}
+
+// The first playable's promise: a drag straight up on the HUD's touch area walks the character
+// along +x and +z, turned to yaw 45, with the camera at its follow offset; the last frame can be
+// drawn without a display.
+TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
+    TempDir dir;
+    {
+        std::ofstream t(dir.path / "drag.txt");
+        t << "0.5 down 375 300\n0.6 move 375 500\n2.6 up 375 500\n";
+    }
+    auto r = Parse({"--headless", "--seconds", "3", "--content", FLATWALK_CONTENT_DIR, "--save",
+                    (dir.path / "save.db").string(), "--input", (dir.path / "drag.txt").string(), "--trace",
+                    (dir.path / "t.jsonl").string(), "--screenshot", (dir.path / "s.png").string(), "--size",
+                    "200x300"});
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(App::Run(r.options, "flatwalk"), 0);
+    const auto state = ReadLines(dir.path / "t.jsonl").back();
+    ASSERT_EQ(state["kind"], "state");
+    EXPECT_EQ(state["curState"], "Main");
+    EXPECT_EQ(state["level"], "Scene_01(Clone)");
+    const auto& p = state["player"];
+    ASSERT_TRUE(p.is_object());
+    EXPECT_NEAR(p["eulerAngles"][1].get<double>(), 45.0, 0.01);
+    EXPECT_TRUE(p["handleEnable"].get<bool>());
+    // Two seconds at speed 4 cover several units, equally along x and z.
+    EXPECT_GT(p["position"][0].get<double>(), 2.0);
+    EXPECT_NEAR(p["position"][0].get<double>(), p["position"][2].get<double>(), 0.05);
+    const auto& cam = state["camera"];
+    EXPECT_DOUBLE_EQ(cam["orthographicSize"].get<double>(), 10.0);
+    for (int i : {0, 1, 2}) {
+        const double offset[] = {-7, 14, -7};
+        EXPECT_NEAR(cam["position"][i].get<double>() - p["position"][i].get<double>(), offset[i], 0.05) << i;
+    }
+
+    // The PNG header names the asked size.
+    std::ifstream png(dir.path / "s.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    unsigned char h[24] = {};
+    png.read(reinterpret_cast<char*>(h), sizeof h);
+    ASSERT_EQ(png.gcount(), 24);
+    EXPECT_EQ(h[1], 'P');
+    auto be32 = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    EXPECT_EQ(be32(16), 200);
+    EXPECT_EQ(be32(20), 300);
 }

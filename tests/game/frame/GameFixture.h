@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/frame/BoxedArgs.h"
 #include "game/frame/GameBoot.h"
+#include "game/frame/Send.h"
 #include "game/frame/Singleton.h"
 
 class GameFixture : public ::testing::Test {
@@ -26,5 +34,15 @@ class GameFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i) engine.Frame(kFrame);
     }
 
+    /// Every message of `type` sent from now on, as its arguments rendered for the trace.
+    std::vector<nlohmann::json>& Record(SendType type) {
+        auto& list = sent[static_cast<int>(type)];
+        Send::RegisterMsg(
+            type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
+                                          [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
+        return list;
+    }
+
     fw::Engine engine{FLATWALK_CONTENT_DIR};
+    std::map<int, std::vector<nlohmann::json>> sent;  // by message kind, see Record
 };

@@ -21,19 +21,10 @@ namespace {
 
 class ShopStateTest : public GameFixture {
   protected:
-    /// Every message of `type` sent from now on, as its arguments rendered for the trace.
-    std::vector<nlohmann::json>& Record(SendType type) {
-        auto& list = sent[static_cast<int>(type)];
-        Send::RegisterMsg(
-            type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
-                                          [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
-        return list;
-    }
     void StartShop() {
         RefDataMgr::Instance().InitBasic();
         ShopMgr::Instance().Init();
     }
-    std::map<int, std::vector<nlohmann::json>> sent;
 };
 
 }  // namespace

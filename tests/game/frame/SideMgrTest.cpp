@@ -23,17 +23,9 @@ namespace {
 class SideMgrTest : public GameFixture {
   protected:
     ~SideMgrTest() override { RefTask::cacheMap.clear(); }
-    std::vector<nlohmann::json>& Record(SendType type) {
-        auto& list = sent[static_cast<int>(type)];
-        Send::RegisterMsg(
-            type, BroadcastCallBack::Bind(this, static_cast<uintptr_t>(type),
-                                          [&list](const BoxedArgs& a) { list.push_back(RenderArgs(a)); }));
-        return list;
-    }
     static std::string DaysAgo(int n) {
         return SignMgr::DateText(year_month_day{sys_days{SignMgr::Today()} - days{n}});
     }
-    std::map<int, std::vector<nlohmann::json>> sent;
 };
 
 }  // namespace

@@ -239,3 +239,23 @@ TEST_F(WindowTest, InstanceMakesTheWindowWithoutOpeningItAndASecondRootGoes) {
     EXPECT_EQ(UIRootTwoD::Instance(), first);
     EXPECT_FLOAT_EQ(first->NormalCanvasSize().x, 750);
 }
+
+TEST_F(WindowTest, EscapeClosesTheNewestWindowATapOutsideWouldClose) {
+    Asset("WinA", {{"closeOnEmpty", true}});
+    Asset("WinB", {{"closeOnEmpty", false}});
+    wm().OpenWindow<WinA>();
+    wm().OpenWindow<WinB>();
+    Frames(1);
+    auto press = [&] {
+        engine().input().QueueKey("escape", true);
+        Frames(1);
+        engine().input().QueueKey("escape", false);
+        Frames(1);
+    };
+    press();  // WinB is newer but not closable that way: WinA goes
+    EXPECT_FALSE(wm().GetWindow("WinA")->hasOpen);
+    EXPECT_TRUE(wm().GetWindow("WinB")->hasOpen);
+    press();  // nothing closable is left
+    EXPECT_TRUE(wm().GetWindow("WinB")->hasOpen);
+    EXPECT_FALSE(wm().CloseTopClosable());
+}
