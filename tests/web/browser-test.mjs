@@ -2,12 +2,9 @@
 // viewport (390 x 844 CSS pixels, device scale 2, touch, mobile). Serves build/web/page with
 // scripts/web-serve.py, then checks what a player on a phone would see and do.
 //
-// A check that needs a part of the game that does not exist yet (the HUD, the character) is
-// reported as "not checked yet" with the reason, and counted apart: never as a pass.
-//
 //   node tests/web/browser-test.mjs [--page DIR] [--keep-open]
 // Chromium is FLATWALK_CHROMIUM, else `chromium` (or `chromium-browser`) on PATH.
-// Prints "N passed, N failed, N skipped" last; exits 1 when a check failed.
+// Prints "N passed, N failed" last; exits 1 when a check failed.
 
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -24,11 +21,10 @@ const pageDir = path.resolve(argv.includes("--page") ? argv[argv.indexOf("--page
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PHONE_UA =
   "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36";
-// Candidate paths of the HUD controls below the UI root (the in-level window's own paths are
-// "Root/etCtrl" and so on; the window object's name comes first).
-const HUD_WINDOW_PATHS = ["Win_MainWindow", "MainWindow", "Canvas/Win_MainWindow", "Normal/Win_MainWindow"];
+// The in-level window below the UI root: its controls are ".../Root/etCtrl" and so on.
+const HUD_WINDOW_PATHS = ["NormalPanel/Win_MainWindow"];
 
-const results = { passed: 0, failed: 0, skipped: 0 };
+const results = { passed: 0, failed: 0 };
 function pass(name, detail = "") {
   results.passed++;
   console.log(`PASS ${name}${detail ? ": " + detail : ""}`);
@@ -36,10 +32,6 @@ function pass(name, detail = "") {
 function fail(name, detail) {
   results.failed++;
   console.log(`FAIL ${name}: ${detail}`);
-}
-function notYet(name, why) {
-  results.skipped++;
-  console.log(`NOT CHECKED YET ${name}: ${why}`);
 }
 function check(name, ok, detail) {
   if (ok) pass(name, detail);
@@ -263,11 +255,9 @@ async function main() {
     const centre = ((shot.height >> 1) * shot.width + (shot.width >> 1)) * shot.channels;
     const light = shot.px[centre] + shot.px[centre + 1] + shot.px[centre + 2] > 3 * 96;
     check("WebGL 2 draws into the canvas", light, `centre pixel rgb(${shot.px[centre]}, ${shot.px[centre + 1]}, ${shot.px[centre + 2]}); screenshot ${shotPath}`);
-    const shown = s0.windows && s0.windows.length ? `open windows ${JSON.stringify(s0.windows)}` : "";
-    const varied = variety.otherShare > 0.02 && variety.colours >= 8;
-    const detail = `${(variety.otherShare * 100).toFixed(1)} % of pixels differ from the commonest colour, ${variety.colours} colours`;
-    if (varied || shown) check("the frame is not blank", varied, `${detail}${shown ? "; " + shown : ""}`);
-    else notYet("the frame is not blank", `${detail}, and the game shows no window or level yet (state keys: ${Object.keys(s0).join(", ")})`);
+    check("the frame is not blank", variety.otherShare > 0.02 && variety.colours >= 8,
+      `${(variety.otherShare * 100).toFixed(1)} % of pixels differ from the commonest colour, ${variety.colours} colours; ` +
+      `open windows ${JSON.stringify(s0.windows)}, level ${JSON.stringify(s0.level)}`);
 
     // 4. A tap counts once: one press and one release, not again as SDL's or the browser's mouse.
     {
@@ -302,8 +292,8 @@ async function main() {
     {
       const area = await findHudControl(page, "etCtrl");
       const before = characterPosition(await state(page));
-      if (!area) notYet("a 2 s touch drag moves the character along +x and +z", "the in-level window's touch area (…/Root/etCtrl) is not on screen");
-      else if (!before) notYet("a 2 s touch drag moves the character along +x and +z", "the state has no character position yet");
+      if (!area) fail("a 2 s touch drag moves the character along +x and +z", "the in-level window's touch area (…/Root/etCtrl) is not on screen");
+      else if (!before) fail("a 2 s touch drag moves the character along +x and +z", "the state has no character position");
       else {
         // The stick turns by its angle plus 45 degrees on screen: up on the screen walks the
         // character along +x and +z of the diagonal camera.
@@ -318,7 +308,7 @@ async function main() {
     // 7. A tap on a HUD button does what it does natively: the skin button opens the shop.
     {
       const button = await findHudControl(page, "btnSkin");
-      if (!button) notYet("a tap on the HUD's skin button opens the shop", "the in-level window's skin button (…/Root/btnSkin) is not on screen");
+      if (!button) fail("a tap on the HUD's skin button opens the shop", "the in-level window's skin button (…/Root/btnSkin) is not on screen");
       else {
         const before = (await state(page)).windows || [];
         await page.touchscreen.tap(button.x, button.y);
@@ -380,5 +370,5 @@ try {
 } catch (e) {
   fail("browser test", e && e.stack ? e.stack : String(e));
 }
-console.log(`${results.passed} passed, ${results.failed} failed, ${results.skipped} skipped`);
+console.log(`${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed > 0 ? 1 : 0);
