@@ -52,6 +52,31 @@ struct WebApp {
 
 WebApp* g_app = nullptr;
 
+// clang-format off
+EM_JS(void, fw_web_trace_line, (const char* json), {
+    if (typeof Module !== 'undefined' && Module.onTrace) Module.onTrace(UTF8ToString(json));
+});
+// clang-format on
+
+/// Sends one event to the page as the harness writes it to its trace file: game time "t",
+/// "frame", "kind" and the event's fields. The page keeps the newest ones (window.flatwalk.trace)
+/// so a test can compare what a tap did here with what it does in the desktop build.
+void SendTraceLine(const std::string& kind, const nlohmann::json& fields) {
+    nlohmann::json line = nlohmann::json::object();
+    if (fw::Engine* e = fw::Engine::TryCurrent()) {
+        const double t = e->time().time();
+        line["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
+        line["frame"] = e->time().frameCount();
+    }
+    line["kind"] = kind;
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    } else if (!fields.is_null()) {
+        line["value"] = fields;
+    }
+    fw_web_trace_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
 void Frame() {
     WebApp& app = *g_app;
     fw::Engine& engine = *app.engine;
@@ -83,6 +108,11 @@ void StartGame(bool storageOk, const std::string& storageError) {
     if (!storageOk)
         fw::Log::ErrorF("save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
                         storageError);
+
+    fw::Trace::SetSink(SendTraceLine);
+    fw::Log::AddListener([](fw::LogLevel level, const std::string& text) {
+        SendTraceLine("log", {{"level", fw::ToString(level)}, {"text", text}});
+    });
 
     app.engine = std::make_unique<fw::Engine>(kContentRoot);
     fw::Engine& engine = *app.engine;

@@ -186,6 +186,45 @@ function characterPosition(s) {
   return null;
 }
 
+// Saves under which the in-level window shows its skin button.
+const SKIN_PREFS = { CUR_MAX_LEVELSKIN: 3 };
+
+// What an event is, for comparing two runs: its kind and what it names, not when it came.
+function eventKey(e) {
+  const { t, frame, ...rest } = e;
+  return JSON.stringify(rest, Object.keys(rest).sort());
+}
+
+// The desktop harness (build/default/app/flatwalk, or FLATWALK_NATIVE) runs 3 s with `prefs`,
+// once tapping `button` at 2 s and once not: what the tap caused is the events of the first run
+// from 2 s on that the second run does not have. Also the windows open at the end.
+function nativeTap(prefs, button) {
+  const exe = process.env.FLATWALK_NATIVE || path.join(root, "build/default/app/flatwalk");
+  if (!fs.existsSync(exe)) return { error: `${exe} is missing (build the default preset first)` };
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "flatwalk-native-"));
+  const run = (name, timeline) => {
+    fs.writeFileSync(path.join(dir, `${name}.txt`), timeline);
+    const trace = path.join(dir, `${name}.jsonl`);
+    const args = ["--headless", "--seconds", "3", "--save", path.join(dir, `${name}.db`),
+      "--input", path.join(dir, `${name}.txt`), "--trace", trace];
+    for (const [k, v] of Object.entries(prefs)) args.push("--pref", `${k}=${v}`);
+    execFileSync(exe, args, { stdio: "ignore", timeout: 60000 });
+    return fs.readFileSync(trace, "utf8").trim().split("\n").map((l) => JSON.parse(l));
+  };
+  try {
+    const tapped = run("tap", `2 tap ${button}\n`);
+    const untouched = new Set(run("none", "").filter((l) => l.t >= 2.0 - 1e-6).map(eventKey));
+    const after = tapped.filter((l) => l.kind !== "state" && l.t >= 2.0 - 1e-6).map(eventKey);
+    const events = [...new Set(after)].filter((e) => !untouched.has(e));
+    if (!events.length) return { error: `the tap on ${button} caused no event in the desktop build: nothing to compare` };
+    return { events, windows: tapped[tapped.length - 1].windows };
+  } catch (e) {
+    return { error: `the desktop harness failed: ${e.message}` };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 async function findHudControl(page, control) {
   for (const w of HUD_WINDOW_PATHS) {
     const p = await page.evaluate((q) => window.flatwalk.uiPoint(q), `${w}/Root/${control}`);
@@ -305,25 +344,40 @@ async function main() {
       }
     }
 
-    // 7. A tap on a HUD button does what it does natively: the skin button opens the shop.
-    {
-      const button = await findHudControl(page, "btnSkin");
-      if (!button) fail("a tap on the HUD's skin button opens the shop", "the in-level window's skin button (…/Root/btnSkin) is not on screen");
-      else {
-        const before = (await state(page)).windows || [];
-        await page.touchscreen.tap(button.x, button.y);
-        await sleep(800);
-        const after = (await state(page)).windows || [];
-        const opened = after.filter((w) => !before.includes(w));
-        check("a tap on the HUD's skin button opens the shop", opened.some((w) => /Shop/i.test(String(w))), `windows opened: ${JSON.stringify(opened)}`);
-      }
-    }
-
+    // 7. A tap on a HUD button does what it does in the desktop build: the harness taps the same
+    // button with the same saves, and every event that tap caused there (messages, windows, log
+    // lines) must come from the page's tap too, with the same windows open afterwards.
     // 8. Saved values survive a reload: one set through the page's options, and every key the
     // game itself had stored.
+    const marker = 1000 + (Date.now() % 9000);
     {
-      const marker = 1000 + (Date.now() % 9000);
-      await page.goto(`${url}?pref=WebTestMarker=${marker}`, { waitUntil: "load" });
+      const name = "a tap on the HUD's skin button does what it does natively";
+      const native = nativeTap(SKIN_PREFS, `${HUD_WINDOW_PATHS[0]}/Root/btnSkin`);
+      const query = Object.entries(SKIN_PREFS).map(([k, v]) => `pref=${k}=${v}`).join("&");
+      await page.goto(`${url}?${query}&pref=WebTestMarker=${marker}`, { waitUntil: "load" });
+      const r = await waitReady(page);
+      const button = r.ready ? await findHudControl(page, "btnSkin") : null;
+      if (native.error) fail(name, native.error);
+      else if (!r.ready) fail(name, `the page failed: ${r.failed}`);
+      else if (!button) fail(name, "the in-level window's skin button (…/Root/btnSkin) is not on screen");
+      else {
+        await sleep(300);
+        const from = await page.evaluate(() => window.flatwalk.traceCount);
+        await page.touchscreen.tap(button.x, button.y);
+        await sleep(800);
+        const events = await page.evaluate((n) => {
+          const f = window.flatwalk;
+          return f.trace.slice(Math.max(0, f.trace.length - (f.traceCount - n)));
+        }, from);
+        const here = new Set(events.map(eventKey));
+        const missing = native.events.filter((e) => !here.has(e));
+        const windows = (await state(page)).windows;
+        check(name, missing.length === 0 && JSON.stringify(windows) === JSON.stringify(native.windows),
+          `natively ${native.events.length} event(s) ${JSON.stringify(native.events)}, windows ${JSON.stringify(native.windows)}; ` +
+          `here missing ${JSON.stringify(missing)}, windows ${JSON.stringify(windows)}`);
+      }
+    }
+    {
       const r1 = await waitReady(page);
       if (!r1.ready) fail("saved values survive a reload", `the page failed: ${r1.failed}`);
       else {
