@@ -285,6 +285,21 @@ async function main() {
     check("the engine draws at the canvas's pixel size", s0.page.screen[0] === canvas.w && s0.page.screen[1] === canvas.h,
       `engine screen ${s0.page.screen.join("x")}`);
 
+    // 2b. Another phone's screen (a rotation, a resized window): canvas and engine follow it.
+    {
+      const other = { ...PHONE, width: 360, height: 740, deviceScaleFactor: 3 };
+      await page.setViewport(other);
+      await sleep(400);
+      const c = await page.evaluate(() => ({ w: document.getElementById("canvas").width, h: document.getElementById("canvas").height }));
+      const screen = (await state(page)).page.screen;
+      await page.setViewport(PHONE);
+      await sleep(400);
+      const back = (await state(page)).page.screen;
+      check("canvas and engine follow a new screen size", c.w === 1080 && c.h === 2220 && screen[0] === c.w && screen[1] === c.h &&
+        back[0] === PHONE.width * 2 && back[1] === PHONE.height * 2,
+        `360x740 at 3x: canvas ${c.w}x${c.h}, engine ${screen.join("x")}; back at 390x844: engine ${back.join("x")}`);
+    }
+
     // 3. WebGL draws into the canvas, and the frame is not blank. The page's own background is
     // dark; the renderer clears to the sky colour first, so any light pixel came through WebGL.
     await sleep(500);
