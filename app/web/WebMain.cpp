@@ -44,7 +44,7 @@ struct WebApp {
     fw::SyncedPrefs* prefs = nullptr;  // owned by the engine
     double lastMs = 0;                 // performance clock of the last frame
     bool firstFrameDrawn = false;
-    long long pointerDowns = 0;        // primary pointer presses the engine has seen
+    long long pointerDowns = 0;  // primary pointer presses the engine has seen
     long long pointerUps = 0;
     // Start-up milestones, milliseconds on the page's clock (reported with the first frame).
     double storageMs = 0, rendererMs = 0, gameMs = 0;
@@ -95,9 +95,11 @@ void Frame() {
 
     if (!app.firstFrameDrawn) {
         app.firstFrameDrawn = true;
-        fw::Log::InfoF("web: first frame at {:.0f} ms (saves loaded at {:.0f} ms, canvas and renderer ready at {:.0f} ms, "
-                       "game started at {:.0f} ms)",
-                       nowMs, app.storageMs, app.rendererMs, app.gameMs);
+        fw::Log::InfoF(
+            "web: first frame at {:.0f} ms (saves loaded at {:.0f} ms, canvas and renderer ready at {:.0f} "
+            "ms, "
+            "game started at {:.0f} ms)",
+            nowMs, app.storageMs, app.rendererMs, app.gameMs);
         fw::web::WebPage::ReportFirstFrame();
     }
 }
@@ -106,8 +108,9 @@ void StartGame(bool storageOk, const std::string& storageError) {
     WebApp& app = *g_app;
     app.storageMs = fw::web::WebPage::NowMilliseconds();
     if (!storageOk)
-        fw::Log::ErrorF("save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
-                        storageError);
+        fw::Log::ErrorF(
+            "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
+            storageError);
 
     fw::Trace::SetSink(SendTraceLine);
     fw::Log::AddListener([](fw::LogLevel level, const std::string& text) {
@@ -123,15 +126,16 @@ void StartGame(bool storageOk, const std::string& storageError) {
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
     if (!app.window || !engine.Service<fw::Renderer>().Start()) {
         fw::web::WebPage::ShowMessage(
-            "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an up-to-date "
+            "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "
+            "up-to-date "
             "Chrome, Firefox or Safari, or turn hardware acceleration on.");
         return;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
 
-    auto prefs = std::make_unique<fw::SyncedPrefs>(fw::SqlitePrefs::Open(kSaveFile), [](fw::SyncedPrefs::SyncDone done) {
-        fw::web::SyncPersistentFolders(std::move(done));
-    });
+    auto prefs = std::make_unique<fw::SyncedPrefs>(
+        fw::SqlitePrefs::Open(kSaveFile),
+        [](fw::SyncedPrefs::SyncDone done) { fw::web::SyncPersistentFolders(std::move(done)); });
     app.prefs = prefs.get();
     engine.SetPrefs(std::move(prefs));
     for (const auto& [k, v] : app.options.prefInts) engine.prefs()->SetInt(k, v);

@@ -15,22 +15,29 @@ constexpr double kFirstRetrySeconds = 0.5;
 constexpr double kMaxRetrySeconds = 8.0;
 }  // namespace
 
-SyncedPrefs::SyncedPrefs(std::unique_ptr<Prefs> inner, SyncFn sync) : inner_(std::move(inner)), sync_(std::move(sync)) {
+SyncedPrefs::SyncedPrefs(std::unique_ptr<Prefs> inner, SyncFn sync)
+    : inner_(std::move(inner)), sync_(std::move(sync)) {
     assert(inner_ && sync_);
 }
 
-SyncedPrefs::~SyncedPrefs() { *alive_ = false; }
+SyncedPrefs::~SyncedPrefs() {
+    *alive_ = false;
+}
 
 void SyncedPrefs::SetInt(const std::string& key, int value) {
     inner_->SetInt(key, value);
     Wrote();
 }
-int SyncedPrefs::GetInt(const std::string& key, int def) const { return inner_->GetInt(key, def); }
+int SyncedPrefs::GetInt(const std::string& key, int def) const {
+    return inner_->GetInt(key, def);
+}
 void SyncedPrefs::SetFloat(const std::string& key, float value) {
     inner_->SetFloat(key, value);
     Wrote();
 }
-float SyncedPrefs::GetFloat(const std::string& key, float def) const { return inner_->GetFloat(key, def); }
+float SyncedPrefs::GetFloat(const std::string& key, float def) const {
+    return inner_->GetFloat(key, def);
+}
 void SyncedPrefs::SetString(const std::string& key, const std::string& value) {
     inner_->SetString(key, value);
     Wrote();
@@ -38,7 +45,9 @@ void SyncedPrefs::SetString(const std::string& key, const std::string& value) {
 std::string SyncedPrefs::GetString(const std::string& key, const std::string& def) const {
     return inner_->GetString(key, def);
 }
-bool SyncedPrefs::HasKey(const std::string& key) const { return inner_->HasKey(key); }
+bool SyncedPrefs::HasKey(const std::string& key) const {
+    return inner_->HasKey(key);
+}
 void SyncedPrefs::DeleteKey(const std::string& key) {
     inner_->DeleteKey(key);
     Wrote();
@@ -53,7 +62,9 @@ void SyncedPrefs::Save() {
     Wrote();
     Flush();
 }
-nlohmann::json SyncedPrefs::ToJson() const { return inner_->ToJson(); }
+nlohmann::json SyncedPrefs::ToJson() const {
+    return inner_->ToJson();
+}
 
 void SyncedPrefs::Tick(double nowSeconds) {
     now_ = nowSeconds;
@@ -97,9 +108,10 @@ void SyncedPrefs::Finished(long long id, long long seq, bool ok, const std::stri
         for (int i = 1; i < failures_ && delay < kMaxRetrySeconds; ++i) delay *= 2;
         delay = std::min(delay, kMaxRetrySeconds);
         retryAt_ = now_ + delay;
-        Log::ErrorF("save: storing the settings in the browser's storage failed ({}); {} unsynced write(s) kept, "
-                    "retrying in {} s",
-                    error.empty() ? "no reason given" : error, unsyncedWrites(), delay);
+        Log::ErrorF(
+            "save: storing the settings in the browser's storage failed ({}); {} unsynced write(s) kept, "
+            "retrying in {} s",
+            error.empty() ? "no reason given" : error, unsyncedWrites(), delay);
     }
     // A flush asked for while this sync ran goes at once after a success; after a failure the
     // retry waits for its delay (a storage that fails at once must not loop here).

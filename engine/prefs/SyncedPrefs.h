@@ -20,7 +20,7 @@
 namespace fw {
 
 class SyncedPrefs final : public Prefs {
-public:
+  public:
     /// Reports the end of one sync: `ok`, or the reason it failed.
     using SyncDone = std::function<void(bool ok, const std::string& error)>;
     /// Starts one sync of the store's storage and calls `done` exactly once when it ends.
@@ -65,21 +65,21 @@ public:
     /// The store inside.
     Prefs& inner() { return *inner_; }
 
-private:
+  private:
     void Wrote() { ++writeSeq_; }
     void Start();
     void Finished(long long id, long long seq, bool ok, const std::string& error);
 
     std::unique_ptr<Prefs> inner_;
     SyncFn sync_;
-    long long writeSeq_ = 0;     // writes so far
-    long long syncedSeq_ = 0;    // writes covered by the last successful sync
-    bool running_ = false;       // a sync is in flight
-    bool flushAfter_ = false;    // start another sync as soon as the running one ends
-    int failures_ = 0;           // failed syncs in a row
-    double now_ = 0;             // the clock of the last Tick, seconds
-    double retryAt_ = 0;         // no Tick starts a sync before this (after a failure)
-    long long started_ = 0;      // syncs started
+    long long writeSeq_ = 0;   // writes so far
+    long long syncedSeq_ = 0;  // writes covered by the last successful sync
+    bool running_ = false;     // a sync is in flight
+    bool flushAfter_ = false;  // start another sync as soon as the running one ends
+    int failures_ = 0;         // failed syncs in a row
+    double now_ = 0;           // the clock of the last Tick, seconds
+    double retryAt_ = 0;       // no Tick starts a sync before this (after a failure)
+    long long started_ = 0;    // syncs started
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
 };
 

@@ -63,13 +63,21 @@ void WebPage::Watch(Engine& engine, std::function<void()> onHide) {
     fw_web_page_listen();
 }
 
-bool WebPage::hidden() { return g_hidden; }
+bool WebPage::hidden() {
+    return g_hidden;
+}
 
-void WebPage::ShowMessage(const std::string& text) { fw_web_page_message(text.c_str()); }
+void WebPage::ShowMessage(const std::string& text) {
+    fw_web_page_message(text.c_str());
+}
 
-void WebPage::ReportFirstFrame() { fw_web_page_first_frame(); }
+void WebPage::ReportFirstFrame() {
+    fw_web_page_first_frame();
+}
 
-double WebPage::NowMilliseconds() { return emscripten_get_now(); }
+double WebPage::NowMilliseconds() {
+    return emscripten_get_now();
+}
 
 }  // namespace fw::web
 

@@ -17,7 +17,7 @@ class Engine;
 namespace fw::web {
 
 class WebPage {
-public:
+  public:
     /// Follows the page: while it is hidden (another tab, the phone locked, the app switcher)
     /// `engine`'s game clock is paused, and `onHide` runs when it becomes hidden and when it is
     /// being closed or left (pagehide), the last moment to store anything. Call once.

@@ -159,7 +159,8 @@ TEST(SyncedPrefs, SyncsThatEndInsideTheCallNeitherLoopNorCountTwice) {
 TEST(SyncedPrefs, ASyncThatEndsAfterTheStoreIsGoneIsHarmless) {
     SyncedPrefs::SyncDone late;
     {
-        SyncedPrefs prefs(SqlitePrefs::InMemory(), [&](SyncedPrefs::SyncDone done) { late = std::move(done); });
+        SyncedPrefs prefs(SqlitePrefs::InMemory(),
+                          [&](SyncedPrefs::SyncDone done) { late = std::move(done); });
         prefs.SetInt("Gold", 5);
         prefs.Tick(0.0);
     }
