@@ -1,5 +1,7 @@
 #include "game/frame/GameBoot.h"
 
+#include <filesystem>
+
 #include <optional>
 
 #include "engine/anim/AnimComponents.h"
@@ -8,14 +10,18 @@
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/prefs/SqlitePrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UISystem.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/SDKBundle.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/objects/ObjectComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -24,6 +30,15 @@ namespace {
 
 // The scene file: its root's children become the scene's root objects.
 constexpr const char* kMainScene = "Scene/Main";
+// The analytics events of a run, appended beside the save file.
+constexpr const char* kEventsFile = "events.jsonl";
+
+/// "events.jsonl" in the folder of the save file; empty for a store that lives in memory.
+std::string EventsFile(fw::Engine& engine) {
+    auto* prefs = dynamic_cast<fw::SqlitePrefs*>(engine.prefs());
+    if (!prefs || !prefs->isPersistent()) return "";
+    return (std::filesystem::path(prefs->path()).parent_path() / kEventsFile).string();
+}
 
 }  // namespace
 
@@ -38,12 +53,18 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");
     fw::ComponentRegistry::Register<SoundMgr>("SoundMgr");
+    fw::ComponentRegistry::Register<VellGames::AdManager>("AdManager");
     RegisterPlayerComponents();
+    RegisterObjectComponents();
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
-    (void)options;
     RegisterComponents();
+    // The ad and event bundle comes up first, as its start-up component would on a phone: the
+    // game's first level already reports an event.
+    SDKBundle::settings.adsMode = options.ads;
+    SDKBundle::settings.eventsFile = EventsFile(engine);
+    SDKBundle::Start();
     auto scene = engine.resources().LoadPrefab(kMainScene);
     if (!scene) {
         // LoadPrefab has named the file and the reason; without the scene nothing starts.

@@ -5,21 +5,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "game/ads/SDKBundle.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
-
-// Stands in for the ad and event facade until it exists: the event identifier is the name
-// followed by ":" and each value ("SceneLevel:12"), written to the log and the run trace.
-void TrackCustomEvent(const std::string& eventName, const std::vector<int>& values) {
-    std::string eventId = eventName;
-    for (int v : values) eventId += ":" + std::to_string(v);
-    fw::Log::Info(eventId);
-    if (fw::Trace::Enabled()) fw::Trace::Emit("event", {{"name", eventId}});
-}
 
 // The run trace's final state names the level being played ("level": "Scene_07(Clone)", or null).
 // The name is captured by value, so the line can still be written after the managers are gone.
@@ -113,7 +105,7 @@ void SceneMgr::ShowRate() {
     if (CurScene() == kRateLevel) Send::SendMsg(SendType::ShowRate);
 }
 
-void SceneMgr::SDKEvent() { TrackCustomEvent("SceneLevel", {CurScene()}); }
+void SceneMgr::SDKEvent() { SDKBundle::TrackCustomEvent("SceneLevel", {CurScene()}); }
 
 void SceneMgr::Update() {
     if (curSceneView) curSceneView->Player2dMove();
@@ -128,7 +120,7 @@ void SceneMgr::OnRestart() {
 void SceneMgr::OnSkip() { NextScene(); }
 
 void SceneMgr::OnCloseDoor() {
-    // EndDoor.CloseDoor() once the exit door has its view.
+    if (curSceneView && curSceneView->EndDoor) curSceneView->EndDoor->CloseDoor();
 }
 
 void SceneMgr::OnUseItemChange() {
@@ -136,7 +128,7 @@ void SceneMgr::OnUseItemChange() {
 }
 
 void SceneMgr::OnGetKey() {
-    // keyView.ClearData() once the key has its view.
+    if (curSceneView && curSceneView->keyView) curSceneView->keyView->ClearData();
 }
 
 void SceneMgr::OnNextStage() {

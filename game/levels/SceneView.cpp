@@ -46,9 +46,23 @@ void SpringDisappear(fw::Transform* t) {
 // plus the view's field and its place in Reset and ClearData.
 const std::vector<SceneView::TagRow>& SceneView::TagTable() {
     static const std::vector<TagRow> table = {
-        {"Key", nullptr},       // KeyView: SetData(); keyView, exactly one
-        {"DoorEnd", nullptr},   // EndDoorView: SetData(); EndDoor, exactly one
-        {"Crate", nullptr},     // CrateView: SetData(), Show(); crateViews
+        {"Key",
+         [](SceneView& s, fw::SceneObject* o) {
+             s.keyView = std::make_shared<KeyView>(o);
+             s.keyView->SetData();
+         }},
+        {"DoorEnd",
+         [](SceneView& s, fw::SceneObject* o) {
+             s.EndDoor = std::make_shared<EndDoorView>(o);
+             s.EndDoor->SetData();
+         }},
+        {"Crate",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto crate = std::make_shared<CrateView>(o);
+             crate->SetData();
+             crate->Show();
+             s.crateViews.push_back(std::move(crate));
+         }},
         {"Scene2D", nullptr},   // Scene2DView: InitSceneItem(); scene2DViews
         {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
         {"Coin", nullptr},      // CoinView: SetData(); coinList
@@ -130,16 +144,24 @@ void SceneView::CheckParts(fw::SceneObject* root) {
 }
 
 void SceneView::Reset() {
-    // In this order once their views exist: the key, every crate, every wall plane, every
-    // elevator, every coin, every animal. The exit door, the gift and the guide marks stay.
+    if (keyView) keyView->Reset();
+    for (const auto& crate : crateViews) crate->Reset();
+    // Then, once their views exist: every wall plane, every elevator, every coin, every animal.
+    // The exit door, the gift and the guide marks stay.
 }
 
 void SceneView::ClearData() {
     if (cleared_) return;  // recycling twice would hand the same level object out twice
     cleared_ = true;
     Reset();
-    // Then, once their views exist: ClearData of every wall plane, elevator, crate, animal and
-    // coin, then of the key and of the gift, and the lists are emptied.
+    // ClearData of every wall plane and elevator come first once they are wrapped.
+    for (const auto& crate : crateViews) crate->ClearData();
+    // Then of every animal and coin once they are wrapped.
+    if (keyView) keyView->ClearData();
+    keyView.reset();
+    // Dropping the views removes every contact subscription they made: the pooled level object
+    // reports only through the views of its next assembly.
+    crateViews.clear();
     items_.clear();
     keyGo_.Reset();
     endDoorGo_.Reset();
@@ -147,10 +169,7 @@ void SceneView::ClearData() {
 }
 
 fw::Vector3 SceneView::GetEndDoorPos() const {
-    if (fw::SceneObject* door = endDoorGo_.Get()) {
-        const fw::Transform* t = door->transform();
-        return t->position() - t->forward() * 0.7f;
-    }
+    if (EndDoor && EndDoor->go) return EndDoor->TargetPos();
     fw::Log::ErrorF("{}: no exit door; the walk into it ends at the level's position", LevelName());
     fw::Transform* t = Tran();
     return t ? t->position() : fw::Vector3();

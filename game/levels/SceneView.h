@@ -16,18 +16,23 @@
 // A SceneView is a plain object owned by SceneMgr; it holds handles to the level's scene
 // objects, never the objects themselves (the pool owns those).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/objects/CrateView.h"
+#include "game/objects/EndDoorView.h"
+#include "game/objects/KeyView.h"
 
 class SceneView {
 public:
     /// A row of the tag table: children tagged `tag` are wrapped by `wrap`. Rows whose view has
     /// not been written yet have no `wrap`: their children are recognised and listed in items()
-    /// (so the level's parts can be checked) but not wrapped.
+    /// (so the level's parts can be checked) but not wrapped. The views own the level's contact
+    /// subscriptions: dropping a view removes them.
     struct TagRow {
         const char* tag;
         void (*wrap)(SceneView& view, fw::SceneObject* child);
@@ -47,6 +52,12 @@ public:
     std::string id;                  // the level's two digits ("07"); "" before InitItem
     /// The guide marks (direct children of "Guild"), in stage order.
     std::vector<fw::Handle<fw::SceneObject>> guildList;
+    /// The exit door; null when the level has none. Kept until the view is dropped.
+    std::shared_ptr<EndDoorView> EndDoor;
+    /// The level's key; null when the level has none, and after ClearData.
+    std::shared_ptr<KeyView> keyView;
+    /// The level's crates, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<CrateView>> crateViews;
 
     /// The level object's transform; null once the object is gone.
     fw::Transform* Tran() const;
@@ -70,8 +81,9 @@ public:
     /// Resets, releases the views and returns the level object to the pool (inactive, under its
     /// parent). The view is finished afterwards; a second call does nothing.
     void ClearData();
-    /// The point inside the exit door the character walks to: door position − 0.7 × door
-    /// forward, world space. Without an exit door: the level's position (and an error line).
+    /// The point inside the exit door the character walks to (EndDoor.TargetPos(): door position
+    /// − 0.7 × door forward, world space). Without an exit door: the level's position (and an
+    /// error line).
     fw::Vector3 GetEndDoorPos() const;
     /// Gives every wall figure (wall planes first, then elevators) the skin now in use.
     void ChangeSkin();

@@ -5,6 +5,9 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"
+#include "game/objects/ButtonView.h"
+#include "game/objects/GiftView.h"
+#include "game/objects/ItemType.h"
 #include "game/player/PlayerView.h"
 
 namespace {
@@ -113,6 +116,7 @@ nlohmann::json PlayerMgr::TraceState() const {
             {"inTheAir", p.inTheAir},
             {"hasItem", p.hasItem},
             {"isPickUping", p.isPickUping},
+            {"state", static_cast<int>(p.SetState())},
             {"canMoveDoor", p.canMoveDoor},
             {"speed", p.speed},
             {"DoubleSpeed", DoubleSpeed},
@@ -143,27 +147,62 @@ void PlayerMgr::OnSkip() {
     if (PlayerView* p = Ready()) p->ResetPos();
 }
 
-// The carrying, button, gift, door and death steps of the character arrive with the level
-// objects that send these kinds (keys, crates, buttons, gifts, doors, animals, water); until then
-// no sender exists and the listeners only hold their place in the order.
-void PlayerMgr::OnPickUpItem(const BoxedArgs&) {}
-void PlayerMgr::OnLayDowmItem() {}
+void PlayerMgr::OnPickUpItem(const BoxedArgs& objs) {
+    // The kind decides how the view is read; any other kind is no pick-up at all.
+    const ItemType kind = Unbox<ItemType>(objs, 0);
+    CrateView* crate = nullptr;
+    KeyView* key = nullptr;
+    CrateCloneView* clone = nullptr;
+    switch (kind) {
+        case ItemType::Crate:
+            crate = Unbox<CrateView*>(objs, 1);
+            break;
+        case ItemType::Key:
+            key = Unbox<KeyView*>(objs, 1);
+            break;
+        case ItemType::CrateClone:
+            clone = Unbox<CrateCloneView*>(objs, 1);
+            break;
+        default:
+            return;
+    }
+    if (PlayerView* p = Ready()) p->PickUpItem(crate, key, clone);
+}
+
+void PlayerMgr::OnLayDowmItem() {
+    if (PlayerView* p = Ready()) p->LayDowmItem();
+}
 
 void PlayerMgr::OnUseItemChange() {
     if (PlayerView* p = Ready()) p->SetSkin();
 }
 
-void PlayerMgr::OnOpenDoor() {}
+void PlayerMgr::OnOpenDoor() {
+    if (PlayerView* p = Ready()) p->MoveToEndDoor();
+}
+
+// The door passages arrive with the doors and wall planes that send these kinds.
 void PlayerMgr::OnMoveToDoor(const BoxedArgs&) {}
 void PlayerMgr::OnOutToDoor(const BoxedArgs&) {}
-void PlayerMgr::OnTryOpenDoor(const BoxedArgs&) {}
-void PlayerMgr::OnTryPickUpCrate(const BoxedArgs&) {}
+
+void PlayerMgr::OnTryOpenDoor(const BoxedArgs& objs) {
+    ButtonView* button = Unbox<ButtonView*>(objs, 0);
+    if (PlayerView* p = Ready()) p->OpenDoor(button);
+}
+
+void PlayerMgr::OnTryPickUpCrate(const BoxedArgs& objs) {
+    ButtonView* button = Unbox<ButtonView*>(objs, 0);
+    if (PlayerView* p = Ready()) p->TryPickUpCrate(button);
+}
 
 void PlayerMgr::OnRecoverAction() {
     if (PlayerView* p = Ready()) p->RecoverAction();
 }
 
-void PlayerMgr::OnPickUpGift(const BoxedArgs&) {}
+void PlayerMgr::OnPickUpGift(const BoxedArgs& objs) {
+    GiftView* gift = Unbox<GiftView*>(objs, 0);
+    if (PlayerView* p = Ready()) p->PickUpGift(gift);
+}
 
 void PlayerMgr::OnDoubleSpeedOn() {
     PlayerView* p = Ready();
@@ -179,5 +218,10 @@ void PlayerMgr::OnDoubleSpeedOff() {
     p->SetSpeed();
 }
 
-void PlayerMgr::OnAcrossAnimal() {}
-void PlayerMgr::OnDrownWater() {}
+void PlayerMgr::OnAcrossAnimal() {
+    if (PlayerView* p = Ready()) p->AcrossAnimal();
+}
+
+void PlayerMgr::OnDrownWater() {
+    if (PlayerView* p = Ready()) p->DrownWater();
+}

@@ -3,6 +3,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
 #include "game/util/Util.h"
@@ -51,8 +52,11 @@ PlayerView::~PlayerView() = default;
 void PlayerView::SetData() {
     InitSkin();
     ResetPos();
-    // The carried key and crate get their views (originalKey, originalCrate) together with the
-    // carrying steps, which are the only ones that use them.
+    if (fw::Transform* k = keyTran.get()) originalKey = std::make_shared<KeyView>(k->gameObject());
+    if (fw::Transform* c = crateTran.get()) {
+        originalCrate = std::make_shared<CrateView>(c->gameObject());
+        originalCrate->SetData();
+    }
     if (fw::ParticleSystem* fx = speedFx.Get()) fx->gameObject()->SetActive(true);
 }
 
@@ -69,7 +73,16 @@ void PlayerView::ResetPos() {
     canMoveDoor = true;
     keyView = nullptr;
     crateView = nullptr;
-    if (fw::Rigidbody* rb = rigidbody.Get()) rb->SetIsKinematic(false);
+    // A new attempt: timers of the last one find the attempt over, its tweens stop where they
+    // are, and a death's hold on control ends.
+    ++attempt_;
+    dead_ = false;
+    for (const fw::TweenHandle& t : scripted_) t.Kill();
+    scripted_.clear();
+    // A drowning cut short leaves its splash out of the pool; it goes back now.
+    if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
+    splash_.Reset();
+    SetKinematic(false);
     if (fw::Animator* a = Ani()) {
         a->SetBool("Walk", false);
         a->SetLayerWeight(kCarryLayer, 0);
@@ -81,7 +94,8 @@ void PlayerView::ResetPos() {
     crateTran.SetActive(false);
     keyTran.SetActive(false);
     canvasTran.SetActive(false);
-    // Laid crates go back to the pool with their views' ClearData; nothing lays one down yet.
+    // Laid crates go back to the pool; the list owns their views.
+    for (const auto& clone : crateCloneList) clone->ClearData();
     crateCloneList.clear();
 }
 
@@ -93,7 +107,28 @@ void PlayerView::Update() {
 }
 
 void PlayerView::RecoverAction() {
-    handleEnable = true;
+    RestoreControl();
+}
+
+void PlayerView::RestoreControl() {
+    if (!dead_) handleEnable = true;
+}
+
+void PlayerView::TurnTo(const fw::Vector3& target) {
+    fw::Transform* t = Tran.get();
+    if (!t) return;
+    t->LookAt(target);
+    t->SetEulerAngles({0, t->eulerAngles().y, 0});
+}
+
+void PlayerView::SetKinematic(bool kinematic) {
+    if (fw::Rigidbody* rb = rigidbody.Get()) rb->SetIsKinematic(kinematic);
+}
+
+void PlayerView::Track(fw::TweenHandle tween) {
+    // Finished tweens are dropped as new ones come, so the list stays as long as what runs.
+    std::erase_if(scripted_, [](const fw::TweenHandle& t) { return !t.IsActive(); });
+    scripted_.push_back(tween);
 }
 
 void PlayerView::SetWalk(bool walk) {
@@ -115,8 +150,9 @@ void PlayerView::SetVelocity(const fw::Vector3& v) {
 
 void PlayerView::After(float seconds, std::function<void()> action) {
     std::weak_ptr<int> alive = alive_;
-    fw::TweenManager::Current().DelayedCall(seconds, [alive, action = std::move(action)] {
-        if (!alive.expired()) action();
+    const int attempt = attempt_;
+    fw::TweenManager::Current().DelayedCall(seconds, [this, alive, attempt, action = std::move(action)] {
+        if (!alive.expired() && attempt == attempt_) action();
     });
 }
 

@@ -20,9 +20,16 @@
 // along the world diagonal: stick up walks along world (1, 0, 1). Control is gated by
 // `handleEnable`: every scripted sequence clears it and sets it again when it ends.
 //
+// Every scripted sequence (pick-up, lay-down, exit walk, deaths) belongs to the level attempt it
+// started in: ResetPos ends the attempt, so a timer or tween of an earlier attempt never moves the
+// character, hands it an item or opens a window over a fresh level. After a death control stays
+// off until ResetPos, whatever else finishes meanwhile.
+//
 // The implementation is split by concern: PlayerView.cpp (set-up, reset, per-frame step, guide
 // hooks), PlayerView_Skin.cpp, PlayerView_Move.cpp (facing, velocity, speed),
-// PlayerView_Jump.cpp (the falling rule and the two rays).
+// PlayerView_Jump.cpp (the falling rule and the two rays), PlayerView_Carry.cpp (pick-up,
+// lay-down, buttons, gift), PlayerView_Hazards.cpp (deaths), PlayerView_Doors.cpp (the exit walk
+// and what crosses a door).
 
 #include <functional>
 #include <memory>
@@ -38,13 +45,15 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
+#include "game/objects/CrateCloneView.h"
+#include "game/objects/CrateView.h"
+#include "game/objects/KeyView.h"
+#include "game/player/State.h"
 #include "game/player/TranRef.h"
 
-// Views of the carried and laid items (objects/); the character holds them and calls them in its
-// carrying steps.
-class KeyView;
-class CrateView;
-class CrateCloneView;
+// Level objects that arrive with their own views later; the character only passes them on.
+class ButtonView;
+class GiftView;
 
 class PlayerView {
   public:
@@ -88,8 +97,8 @@ class PlayerView {
     fw::Vector3 moveDir;                       // last stick direction, normalised (world x-z)
     std::shared_ptr<KeyView> originalKey;      // view over the carried key object
     std::shared_ptr<CrateView> originalCrate;  // view over the carried crate object
-    KeyView* keyView = nullptr;                // level key last picked up (not owned)
-    CrateView* crateView = nullptr;            // level crate last picked up (not owned)
+    fw::Handle<KeyView> keyView;               // key view last picked up (null once its level is gone)
+    fw::Handle<CrateView> crateView;           // level crate last picked up (null once its level is gone)
     fw::TweenHandle tween_pickup;              // running pick-up progress
     fw::TweenHandle tween_down;                // running lay-down
     fw::RaycastHit hitInfo_layDown;            // last lay-down ray hit (point, distance)
@@ -115,8 +124,60 @@ class PlayerView {
     void ResetPos();
     /// The per-frame step: Jump(), Move(), RayInfo_LayDown(), RayInfo_InAir().
     void Update();
-    /// Control comes back after the camera's cut-scene (handleEnable = true).
+    /// Control comes back after the camera's cut-scene (handleEnable = true; not after a death).
     void RecoverAction();
+
+    // ---- Carrying, buttons and the gift (PlayerView_Carry.cpp).
+    /// Pick-up time of an item, seconds.
+    static constexpr float kPickUpTime = 1.0f;
+    /// From the lay-down request to the item lying in the level, seconds.
+    static constexpr float kLayDownDelay = 0.2f;
+    /// The carry pose fades out over this after a lay-down request, seconds.
+    static constexpr float kLayDownTime = 0.3f;
+    /// The pick-up progress shared by every pick-up: control off, the progress canvas turned to
+    /// the main camera and filled from 0 to 1 over 1 s (flash ease); then control on, the canvas
+    /// hidden and `action` run (if any).
+    void PickUp(std::function<void()> action);
+    /// Starts taking the one non-null item (tested in the order crate, key, laid crate); nothing
+    /// while an item is carried or control is off. The item changes hands when the progress ends.
+    void PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crateCloneView);
+    /// Puts the carried item down: 0.2 s later a crate becomes a pooled "Crate" clone 1 ahead and
+    /// 1.67 lower, a key lies there under the pool root; the carry pose fades over 0.3 s, after
+    /// which control is back and nothing is carried. Nothing without an item.
+    void LayDowmItem();
+    /// Places the carried crate on the floor button `buttonView` after the pick-up progress; the
+    /// button's cut-scene gives control back (RecoverAction). Nothing without a shown carried crate
+    /// or without control.
+    void OpenDoor(ButtonView* buttonView);
+    /// Takes the crate off the floor button `buttonView` after the pick-up progress; control comes
+    /// back with the cut-scene. Nothing while carrying or without control.
+    void TryPickUpCrate(ButtonView* buttonView);
+    /// Opens the gift offer and removes `gift`; nothing without control.
+    void PickUpGift(GiftView* gift);
+
+    // ---- Deaths (PlayerView_Hazards.cpp).
+    /// Death by an animal, whatever the control: control off, stopped, items hidden; 0.5 s later
+    /// "death" plays, 1.5 s after that the level failed window opens.
+    void AcrossAnimal();
+    /// Death by water: control off, "drown", items hidden, camera follow off, body kinematic,
+    /// splash; the character sinks 1 unit over 2 s, then the level failed window opens.
+    void DrownWater();
+    /// True from a death until the next ResetPos.
+    bool isDead() const { return dead_; }
+
+    // ---- The exit walk and what crosses a door (PlayerView_Doors.cpp).
+    /// The exit door opened: control off for good, body kinematic, key hidden, HUD hidden; after
+    /// 1.0 s (0.5 s with double speed, read now) the character walks to the door's target point
+    /// in 1.0 s and sends CloseDoor.
+    void MoveToEndDoor();
+    /// True when the carried key is shown and hangs under the character, control is on, and the
+    /// clip playing is "Walk" or "Idle".
+    bool CanOpenEndDoor() const;
+    /// What the character carries across a door: Key (the key hangs under it), else Crate (the
+    /// carried crate is shown), else Commom.
+    State SetState() const;
+    /// The character takes over what the flat figure carried out of a door.
+    void StateSync(State state);
 
     // ---- Skins (PlayerView_Skin.cpp).
     /// Lists the first-level children tagged "Skin" in child order, then SetSkin().
@@ -183,8 +244,17 @@ class PlayerView {
     /// The body's velocity; zero without a body.
     fw::Vector3 Velocity() const;
     void SetVelocity(const fw::Vector3& v);
-    /// Runs `action` once after `seconds` of game time, unless this view is gone by then.
+    /// Runs `action` once after `seconds` of game time, unless this view is gone or the level
+    /// attempt has ended (ResetPos) by then.
     void After(float seconds, std::function<void()> action);
+    /// Keeps a scripted tween of this attempt so that ResetPos can kill it.
+    void Track(fw::TweenHandle tween);
+    /// handleEnable = true, except after a death.
+    void RestoreControl();
+    /// Turns to `target`'s position keeping only the rotation about the vertical axis.
+    void TurnTo(const fw::Vector3& target);
+    /// Makes the body kinematic (true) or dynamic (false).
+    void SetKinematic(bool kinematic);
     /// The skin in use, from the shop's save.
     static int UseItemId();
     /// True while the gift offer is open (the character does not walk meanwhile).
@@ -195,6 +265,10 @@ class PlayerView {
     static bool GuideAt(int stage);
 
     bool layDownOffered_ = false;
+    bool dead_ = false;                      // a death ended this attempt
+    int attempt_ = 0;                        // bumped by ResetPos: ends every running sequence
+    std::vector<fw::TweenHandle> scripted_;  // position tweens of this attempt
+    fw::Handle<fw::SceneObject> splash_;     // the drowning's splash until it goes back to the pool
     // Timers and tweens capture this token, not the view: they do nothing once the view is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

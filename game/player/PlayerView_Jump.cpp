@@ -1,6 +1,8 @@
 // PlayerView: the falling rule ("jump": a walk off a ledge or down a high step) and the two rays
 // cast every frame.
 #include "game/player/PlayerView.h"
+#include "game/ui/WindowMgr.h"
+#include "game/ui/main/MainWindow.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void PlayerView::Jump() {
         if (fw::Animator* a = Ani()) a->SetTrigger("Land");
         SetWalk(false);
         isJump = false;
-        After(kLandRecover, [this] { handleEnable = true; });
+        After(kLandRecover, [this] { RestoreControl(); });
     }
 }
 
@@ -67,6 +69,16 @@ void PlayerView::RayInfo_InAir() {
 }
 
 void PlayerView::OfferLayDown(bool show) {
-    // The HUD's ShowLayDown() / HindLayDown() are called from here once the HUD exists.
     layDownOffered_ = show;
+    // The HUD is looked up without being made: a game without it has no button to offer.
+    if (!WindowMgr::HasInstance()) return;
+    const auto& windows = WindowMgr::Instance().allList;
+    auto it = windows.find("MainWindow");
+    if (it == windows.end()) return;
+    auto* hud = dynamic_cast<MainWindow*>(it->second.Get());
+    if (!hud || !hud->hasOpen) return;
+    if (show)
+        hud->ShowLayDown();
+    else
+        hud->HindLayDown();
 }

@@ -2,6 +2,8 @@
 
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/end/EndFailWindow.h"
+#include "game/ui/end/EndWindow.h"
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/MainWindow.h"
 #include "game/ui/state/BattleWindow.h"
@@ -15,4 +17,6 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<GameOverWindow>();
     WindowMgr::RegisterWindow<SettingWindow>();
     WindowMgr::RegisterWindow<MainWindow>();
+    WindowMgr::RegisterWindow<EndWindow>();
+    WindowMgr::RegisterWindow<EndFailWindow>();
 }

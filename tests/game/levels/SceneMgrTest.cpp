@@ -33,10 +33,11 @@ protected:
         const auto& view = mgr.curSceneView;
         return view && view->go.Get() ? view->go.Get()->name() : std::string("<none>");
     }
+    /// Times the event facade reported `eventId` ("SceneLevel:1").
     int Events(const std::string& eventId) const {
         int n = 0;
         for (const auto& line : log.Lines())
-            if (line.level == LogLevel::Info && line.text == eventId) ++n;
+            if (line.level == LogLevel::Info && line.text == "TrackCustomEvent " + eventId) ++n;
         return n;
     }
 

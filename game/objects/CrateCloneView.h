@@ -1,0 +1,44 @@
+#pragma once
+// CrateCloneView: a crate the character has put down, the pooled object "Crate" of group "Item"
+// (Prefab/Item/Crate). The object must carry a TriggerProxy with a trigger volume on itself. A
+// touch by the character (tag "Player") sends PickUpItem [ItemType::CrateClone, this view].
+//
+// The character owns its clones' views (crateCloneList) and calls ClearData exactly once per
+// clone, which also returns the object to the pool; a pooled object handed out again reports
+// only through its new view.
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+#include "game/objects/ObjectView.h"
+#include "game/objects/TriggerProxy.h"
+#include "game/player/TranRef.h"
+
+class CrateCloneView : public ObjectView {
+  public:
+    /// Height of the crate holder above the point a crate is laid down on, world units.
+    static constexpr float kLayDownDrop = 1.67f;
+
+    /// Wraps the pooled crate object `go` (non-null) and subscribes to its contacts (an error line
+    /// when it has no TriggerProxy).
+    explicit CrateCloneView(fw::SceneObject* go);
+    /// Removes every contact subscription this view made.
+    ~CrateCloneView() override;
+
+    fw::Handle<fw::SceneObject> go;    // the pooled crate object
+    TranRef Tran;                      // its transform
+    fw::Handle<TriggerProxy> trigger;  // its contact component
+
+    /// A contact began: sends PickUpItem [ItemType::CrateClone, this] when `item` is tagged
+    /// "Player".
+    void OnEnterGOEvent(fw::SceneObject* item);
+    /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of the
+    /// character's crate holder and f its forward vector (world units). Without a character the
+    /// crate stays where it is (error line).
+    void LayDowm();
+    /// Removes the contact subscription and returns the object to the pool (its parent kept).
+    /// A second call does nothing.
+    void ClearData();
+
+  private:
+    bool cleared_ = false;  // the object went back to the pool
+};

@@ -1,0 +1,65 @@
+#include "game/objects/EndDoorView.h"
+
+#include <memory>
+
+#include "engine/log/Log.h"
+#include "game/frame/Send.h"
+#include "game/objects/ObjectLinks.h"
+#include "game/util/ToolMgr.h"
+#include "game/util/Util.h"
+
+EndDoorView::EndDoorView(fw::SceneObject* o) {
+    go = fw::Handle<fw::SceneObject>(o);
+    Tran = o->transform();
+    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
+    animator = fw::Handle<fw::Animator>(o->GetComponent<fw::Animator>());
+    fx = fw::Handle<fw::ParticleSystem>(Util::GetChildControl<fw::ParticleSystem>(o, "fx_Confetti"));
+    if (TriggerProxy* tp = trigger.Get())
+        tp->StayGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
+    else
+        fw::Log::ErrorF("EndDoorView: {} has no TriggerProxy; the exit door never opens", o->name());
+    if (!animator) fw::Log::ErrorF("EndDoorView: {} has no Animator", o->name());
+    if (!fx) fw::Log::ErrorF("EndDoorView: {} has no \"fx_Confetti\" ParticleSystem", o->name());
+}
+
+EndDoorView::~EndDoorView() {
+    if (TriggerProxy* tp = trigger.Get()) tp->RemoveAll(this);
+}
+
+void EndDoorView::SetData() {
+    isOpen = false;
+}
+
+void EndDoorView::ClearData() {}
+
+void EndDoorView::OnEnterGOEvent(fw::SceneObject* item) {
+    if (isOpen) return;
+    if (!item || !item->CompareTag("Player")) return;
+    if (!ObjectLinks::CanOpenEndDoor()) return;
+    isOpen = true;
+    OpenDoor();
+    Send::SendMsg(SendType::OpenDoor);
+}
+
+void EndDoorView::OpenDoor() {
+    if (fw::Animator* a = animator.Get()) a->Play("DoorOpen", 0, 0);
+    if (fw::ParticleSystem* p = fx.Get()) p->Play();
+}
+
+void EndDoorView::CloseDoor() {
+    if (fw::Animator* a = animator.Get()) a->Play("DoorClose", 0, 0);
+    if (fw::ParticleSystem* p = fx.Get()) p->Stop();
+    // The window belongs to this level: a level left within the delay opens nothing.
+    std::weak_ptr<ObjectView> alive = weak_from_this();
+    const bool owned = !alive.expired();
+    ToolMgr::Instance().Timer(kWindowDelay, [alive, owned] {
+        if (owned && alive.expired()) return;
+        ObjectLinks::OpenEndWindow(ToolMgr::Instance().RangeWithMax(minGold, maxGold));
+    });
+}
+
+fw::Vector3 EndDoorView::TargetPos() const {
+    fw::Transform* t = Tran.get();
+    if (!t) return fw::Vector3::zero();
+    return t->position() - t->forward() * kTargetDepth;
+}

@@ -1,0 +1,58 @@
+#include "game/objects/KeyView.h"
+
+#include "engine/log/Log.h"
+#include "game/frame/ObjectPool.h"
+#include "game/frame/Send.h"
+#include "game/objects/ItemType.h"
+#include "game/objects/ObjectLinks.h"
+
+KeyView::KeyView(fw::SceneObject* o) {
+    go = fw::Handle<fw::SceneObject>(o);
+    fw::Transform* t = o->transform();
+    Tran = t;
+    originalParent = t->parent();
+    originalPos = t->localPosition();
+    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
+    if (TriggerProxy* tp = trigger.Get())
+        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
+    else
+        fw::Log::ErrorF("KeyView: {} has no TriggerProxy; the key cannot be picked up", o->name());
+}
+
+KeyView::~KeyView() {
+    if (TriggerProxy* tp = trigger.Get()) tp->RemoveAll(this);
+}
+
+void KeyView::SetData() {
+    Reset();
+}
+
+void KeyView::Reset() {
+    Tran.SetActive(true);
+}
+
+void KeyView::ClearData() {
+    Tran.SetActive(false);
+}
+
+void KeyView::OnEnterGOEvent(fw::SceneObject* item) {
+    if (!item || !item->CompareTag("Player")) return;
+    Send::SendMsg(SendType::PickUpItem, {ItemType::Key, this});
+}
+
+void KeyView::PickUp() {
+    fw::Transform* t = Tran.get();
+    if (!t) return;
+    t->gameObject()->SetActive(true);
+    t->SetParent(originalParent.get(), true);
+    t->SetLocalPosition(originalPos);
+}
+
+void KeyView::LayDowm() {
+    fw::Transform* t = Tran.get();
+    if (!t) return;
+    t->SetParent(ObjectPool::Instance().PoolTrans(), true);
+    const fw::Vector3 p = t->position();
+    const fw::Vector3 f = ObjectLinks::PlayerForward();
+    t->SetPosition({p.x + f.x, p.y - kLayDownDrop, p.z + f.z});
+}

@@ -1,0 +1,64 @@
+// PlayerView: the two deaths. Each ends the attempt: control stays off until ResetPos, and
+// ResetPos (a restart or skip) cancels whatever the death still had to do.
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "game/frame/ObjectPool.h"
+#include "game/frame/Send.h"
+#include "game/objects/ObjectLinks.h"
+#include "game/player/PlayerView.h"
+
+namespace {
+
+/// From an animal's touch to the "death" clip, seconds.
+constexpr float kDeathClipDelay = 0.5f;
+/// From the "death" clip to the level failed window, seconds.
+constexpr float kDeathWindowDelay = 1.5f;
+/// How far the character sinks into water, world units, and how long it takes, seconds.
+constexpr float kDrownDepth = 1.0f;
+constexpr float kDrownTime = 2.0f;
+
+}  // namespace
+
+void PlayerView::AcrossAnimal() {
+    dead_ = true;
+    handleEnable = false;
+    StopMove();
+    crateTran.SetActive(false);
+    keyTran.SetActive(false);
+    Send::SendMsg(SendType::HindLayDown);
+    After(kDeathClipDelay, [this] {
+        if (fw::Animator* a = Ani()) a->Play("death", 0, 0);
+        After(kDeathWindowDelay, [] { ObjectLinks::OpenEndFailWindow(); });
+    });
+}
+
+void PlayerView::DrownWater() {
+    dead_ = true;
+    handleEnable = false;
+    if (fw::Animator* a = Ani()) a->Play("drown", 0);
+    crateTran.SetActive(false);
+    keyTran.SetActive(false);
+    Send::SendMsg(SendType::HindLayDown);
+    Send::SendMsg(SendType::CancelFollow);
+    SetKinematic(true);
+    fw::Transform* t = Tran.get();
+    if (!t) return;
+    const fw::Vector3 p = t->position();
+    // A second report while the first splash is out returns that one first.
+    if (fw::SceneObject* old = splash_.Get()) ObjectPool::Instance().Recycle(old, false);
+    splash_ = fw::Handle<fw::SceneObject>(ObjectPool::Instance().Get("Particle", "fx_WaterSplash", false));
+    if (fw::SceneObject* s = splash_.Get()) {
+        s->transform()->SetPosition(p);
+        if (auto* fx = s->GetComponentInChildren<fw::ParticleSystem>()) fx->Play();
+    }
+    std::weak_ptr<int> alive = alive_;
+    Track(fw::TweenManager::Current()
+              .Move(t, p - fw::Vector3::up() * kDrownDepth, kDrownTime)
+              .SetEase(fw::Ease::Linear)
+              .OnComplete([this, alive] {
+                  if (alive.expired()) return;
+                  ObjectLinks::OpenEndFailWindow();
+                  if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
+                  splash_.Reset();
+              }));
+}
