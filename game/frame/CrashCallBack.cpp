@@ -28,8 +28,10 @@ int g_liveComponents = 0;
 
 // A stack of its own for the handler, so that a stack overflow (a SIGSEGV with no stack left)
 // still gets its line. Only installed when the thread has none yet (a sanitizer may bring one).
+#ifndef __EMSCRIPTEN__
 alignas(16) char g_altStack[64 * 1024];
 bool g_ownAltStack = false;
+#endif
 
 void OnFatalSignal(int sig) {
     for (int i = 0; i < kCount; ++i) {
@@ -58,6 +60,7 @@ void Install() {
         g_lineLength[i] = n > 0 ? static_cast<size_t>(n) : 0;
         if (g_lineLength[i] >= sizeof g_lines[i]) g_lineLength[i] = sizeof g_lines[i] - 1;
     }
+#ifndef __EMSCRIPTEN__  // WebAssembly has no signal stacks (a trap ends the module, no signal runs)
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
         stack_t mine{};
@@ -65,6 +68,7 @@ void Install() {
         mine.ss_size = sizeof g_altStack;
         g_ownAltStack = sigaltstack(&mine, nullptr) == 0;
     }
+#endif
     struct sigaction action {};
     action.sa_handler = OnFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -81,12 +85,14 @@ void Install() {
 
 void Uninstall() {
     for (int i = 0; i < kCount; ++i) sigaction(kCaught[i].signal, &g_previous[i], nullptr);
+#ifndef __EMSCRIPTEN__
     if (g_ownAltStack) {
         stack_t off{};
         off.ss_flags = SS_DISABLE;
         sigaltstack(&off, nullptr);
         g_ownAltStack = false;
     }
+#endif
 }
 
 }  // namespace

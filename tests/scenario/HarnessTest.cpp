@@ -100,10 +100,13 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
         std::ofstream t(dir.path / "drag.txt");
         t << "0.5 down 375 300\n0.6 move 375 500\n2.6 up 375 500\n";
     }
-    auto r = Parse({"--headless", "--seconds", "3", "--content", FLATWALK_CONTENT_DIR, "--save",
-                    (dir.path / "save.db").string(), "--input", (dir.path / "drag.txt").string(), "--trace",
-                    (dir.path / "t.jsonl").string(), "--screenshot", (dir.path / "s.png").string(), "--size",
-                    "200x300"});
+    std::vector<std::string> args{"--headless", "--seconds", "3", "--content", FLATWALK_CONTENT_DIR, "--save",
+                                  (dir.path / "save.db").string(), "--input", (dir.path / "drag.txt").string(),
+                                  "--trace", (dir.path / "t.jsonl").string()};
+#ifndef __EMSCRIPTEN__  // under Node there is no GL to draw with; the walk is checked all the same
+    args.insert(args.end(), {"--screenshot", (dir.path / "s.png").string(), "--size", "200x300"});
+#endif
+    auto r = Parse(args);
     ASSERT_TRUE(r.ok) << r.message;
     ASSERT_EQ(App::Run(r.options, "flatwalk"), 0);
     const auto state = ReadLines(dir.path / "t.jsonl").back();
@@ -124,6 +127,7 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
         EXPECT_NEAR(cam["position"][i].get<double>() - p["position"][i].get<double>(), offset[i], 0.05) << i;
     }
 
+#ifndef __EMSCRIPTEN__
     // The PNG header names the asked size.
     std::ifstream png(dir.path / "s.png", std::ios::binary);
     ASSERT_TRUE(png.good());
@@ -134,4 +138,5 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
     auto be32 = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
     EXPECT_EQ(be32(16), 200);
     EXPECT_EQ(be32(20), 300);
+#endif
 }

@@ -14,6 +14,14 @@
 #include <string>
 #include <vector>
 
+/// Skips the calling test where no process can be forked (the web build's tests run as
+/// WebAssembly under Node, one process without fork()).
+#ifdef __EMSCRIPTEN__
+#define FW_SKIP_WITHOUT_FORK() GTEST_SKIP() << "no fork() in WebAssembly"
+#else
+#define FW_SKIP_WITHOUT_FORK() (void)0
+#endif
+
 class ChildReporter {
   public:
     explicit ChildReporter(int fd) : fd_(fd) {}

@@ -96,6 +96,7 @@ void ExpectEveryReturnedWrite(const std::string& path, const ChildResult& r, boo
 }  // namespace
 
 TEST(SqlitePrefsCrash, KillNineMidRunLosesNoReturnedWrite) {
+    FW_SKIP_WITHOUT_FORK();
     // Several kill points: right after opening, early, and deep into a run that has written
     // thousands of log frames.
     for (int killAfter : {1, 97, 1000, 3001}) {
@@ -111,6 +112,7 @@ TEST(SqlitePrefsCrash, KillNineMidRunLosesNoReturnedWrite) {
 }
 
 TEST(SqlitePrefsCrash, ASegfaultMidRunLosesNoReturnedWrite) {
+    FW_SKIP_WITHOUT_FORK();
     TempDir dir;
     std::string path = dir / "save.db";
     ChildResult r = RunWriter(path, -1, 777);

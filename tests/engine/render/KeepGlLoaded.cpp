@@ -4,6 +4,7 @@
 
 #include "engine/platform/Window.h"
 
+#ifndef __EMSCRIPTEN__  // no GL driver under Node
 namespace {
 
 struct KeepGlLoaded : ::testing::Environment {
@@ -13,3 +14,4 @@ struct KeepGlLoaded : ::testing::Environment {
 [[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
 
 }  // namespace
+#endif

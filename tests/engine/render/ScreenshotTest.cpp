@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "tests/engine/render/NeedsGl.h"
 #include "engine/render/Bitmap.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -41,6 +42,7 @@ const Color kInk{0.1f, 0.1f, 0.45f, 1};
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        FW_SKIP_WITHOUT_GL();
         RegisterRenderComponents();
         SceneObject* floor = engine.scene().CreateObject("floor");
         floor->transform()->SetPosition({0, -0.5f, 0});

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "tests/engine/render/NeedsGl.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,7 @@ const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1
 class UiPassTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        FW_SKIP_WITHOUT_GL();
         window = Window::Create(WindowMode::Offscreen, 16, 16);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(engine.Service<Renderer>().Start());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
+#include "tests/engine/render/NeedsGl.h"
 
 using namespace fw;
 
@@ -16,6 +17,7 @@ constexpr int kW = 375, kH = 667;
 class WindowInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        FW_SKIP_WITHOUT_GL();
         window = Window::Create(WindowMode::Offscreen, kW, kH);
         ASSERT_NE(window, nullptr);
     }

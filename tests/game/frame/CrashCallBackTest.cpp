@@ -68,6 +68,7 @@ void InstallPreviousHandler() {
 }  // namespace
 
 TEST(CrashCallBack, ACrashMidRunKeepsEverySaveThatReturnedAndTheHandlerSaysSo) {
+    FW_SKIP_WITHOUT_FORK();
     struct Case {
         int sig;
         const char* line;
@@ -100,6 +101,7 @@ TEST(CrashCallBack, ACrashMidRunKeepsEverySaveThatReturnedAndTheHandlerSaysSo) {
 }
 
 TEST(CrashCallBack, TheHandlerPassesTheSignalOnToTheHandlerThatWasThereBefore) {
+    FW_SKIP_WITHOUT_FORK();
     TempDir dir;
     ChildResult r = CrashingRun(dir / "save.db", SIGSEGV, 3, InstallPreviousHandler);
     ASSERT_TRUE(WIFEXITED(r.status)) << "status " << r.status;

@@ -1,0 +1,221 @@
+// flatwalk in a phone browser: the same game as the desktop window, driven by the browser. The
+// page (flatwalk.html) passes its URL's query as the command line (?seed=3&ads=instant), so the
+// game options are the desktop's; the content comes from the page's data package at /content.
+//
+// The browser cannot block, so there is no loop here: main mounts the save folder and returns;
+// when the stored saves are loaded the game starts and the browser calls Frame() once per
+// display refresh (emscripten_set_main_loop).
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppOptions.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebStorage.h"
+#include "engine/prefs/SqlitePrefs.h"
+#include "engine/prefs/SyncedPrefs.h"
+#include "engine/render/Renderer.h"
+#include "game/frame/GameBoot.h"
+
+namespace {
+
+constexpr const char* kContentRoot = "/content";
+constexpr const char* kSaveFolder = "/save";
+constexpr const char* kSaveFile = "/save/save.db";
+// A frame longer than this (the tab was in the background, a debugger paused it) counts as this
+// long, so the game does not leap.
+constexpr double kMaxFrameSeconds = 0.1;
+
+struct WebApp {
+    AppOptions options;
+    std::unique_ptr<fw::Engine> engine;
+    std::unique_ptr<fw::Window> window;
+    fw::SyncedPrefs* prefs = nullptr;  // owned by the engine
+    double lastMs = 0;                 // performance clock of the last frame
+    bool firstFrameDrawn = false;
+    long long pointerDowns = 0;  // primary pointer presses the engine has seen
+    long long pointerUps = 0;
+    // Start-up milestones, milliseconds on the page's clock (reported with the first frame).
+    double storageMs = 0, rendererMs = 0, gameMs = 0;
+};
+
+WebApp* g_app = nullptr;
+
+// clang-format off
+EM_JS(void, fw_web_trace_line, (const char* json), {
+    if (typeof Module !== 'undefined' && Module.onTrace) Module.onTrace(UTF8ToString(json));
+});
+// clang-format on
+
+/// Sends one event to the page as the harness writes it to its trace file: game time "t",
+/// "frame", "kind" and the event's fields. The page keeps the newest ones (window.flatwalk.trace)
+/// so a test can compare what a tap did here with what it does in the desktop build.
+void SendTraceLine(const std::string& kind, const nlohmann::json& fields) {
+    nlohmann::json line = nlohmann::json::object();
+    if (fw::Engine* e = fw::Engine::TryCurrent()) {
+        const double t = e->time().time();
+        line["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
+        line["frame"] = e->time().frameCount();
+    }
+    line["kind"] = kind;
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    } else if (!fields.is_null()) {
+        line["value"] = fields;
+    }
+    fw_web_trace_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
+
+void Frame() {
+    WebApp& app = *g_app;
+    fw::Engine& engine = *app.engine;
+    const double nowMs = fw::web::WebPage::NowMilliseconds();
+    const double dt = std::clamp((nowMs - app.lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
+    app.lastMs = nowMs;
+
+    app.window->PollEvents(engine);
+    engine.Frame(static_cast<float>(dt));
+    for (const fw::PointerEvent& e : engine.input().frameEvents()) {
+        if (e.kind == fw::PointerEvent::Kind::Down) ++app.pointerDowns;
+        if (e.kind == fw::PointerEvent::Kind::Up) ++app.pointerUps;
+    }
+    // At most one sync per frame, and only after writes.
+    app.prefs->Tick(nowMs / 1000.0);
+
+    if (!app.firstFrameDrawn) {
+        app.firstFrameDrawn = true;
+        fw::Log::InfoF(
+            "web: first frame at {:.0f} ms (saves loaded at {:.0f} ms, canvas and renderer ready at {:.0f} "
+            "ms, "
+            "game started at {:.0f} ms)",
+            nowMs, app.storageMs, app.rendererMs, app.gameMs);
+        fw::web::WebPage::ReportFirstFrame();
+    }
+}
+
+void StartGame(bool storageOk, const std::string& storageError) {
+    WebApp& app = *g_app;
+    app.storageMs = fw::web::WebPage::NowMilliseconds();
+    if (!storageOk)
+        fw::Log::ErrorF(
+            "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
+            storageError);
+
+    fw::Trace::SetSink(SendTraceLine);
+    fw::Log::AddListener([](fw::LogLevel level, const std::string& text) {
+        SendTraceLine("log", {{"level", fw::ToString(level)}, {"text", text}});
+    });
+
+    app.engine = std::make_unique<fw::Engine>(kContentRoot);
+    fw::Engine& engine = *app.engine;
+    engine.SetHeadless(false);
+    engine.random().Seed(app.options.seed);
+
+    // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
+    app.window = fw::Window::Create(fw::WindowMode::Windowed);
+    if (!app.window || !engine.Service<fw::Renderer>().Start()) {
+        fw::web::WebPage::ShowMessage(
+            "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "
+            "up-to-date "
+            "Chrome, Firefox or Safari, or turn hardware acceleration on.");
+        return;
+    }
+    app.rendererMs = fw::web::WebPage::NowMilliseconds();
+
+    auto prefs = std::make_unique<fw::SyncedPrefs>(
+        fw::SqlitePrefs::Open(kSaveFile),
+        [](fw::SyncedPrefs::SyncDone done) { fw::web::SyncPersistentFolders(std::move(done)); });
+    app.prefs = prefs.get();
+    engine.SetPrefs(std::move(prefs));
+    for (const auto& [k, v] : app.options.prefInts) engine.prefs()->SetInt(k, v);
+    for (const auto& [k, v] : app.options.prefStrings) engine.prefs()->SetString(k, v);
+
+    // Hidden or closed: whatever was written goes to IndexedDB now, not at the next frame (a
+    // hidden page gets no more frames).
+    fw::web::WebPage::Watch(engine, [] {
+        if (g_app && g_app->prefs) g_app->prefs->Flush();
+    });
+
+    GameBoot::Options boot;
+    boot.ads = app.options.ads;
+    boot.autoplay = app.options.autoplay;
+    GameBoot::Start(engine, boot);
+    app.gameMs = fw::web::WebPage::NowMilliseconds();
+
+    app.lastMs = fw::web::WebPage::NowMilliseconds();
+    emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+// Read-only queries for the page and its tests (window.flatwalk in flatwalk.html).
+
+/// The run's state as JSON, the fields of the harness's final trace line ("kind": "state", game
+/// time "t", "frame", what the game's providers report, every save key under "save"), plus
+/// "page" (pointer presses and releases seen, whether the saves are synced). "{}" before the
+/// game runs. The text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* flatwalk_state() {
+    static std::string text;
+    if (!g_app || !g_app->engine || !g_app->prefs) return "{}";
+    fw::Engine& engine = *g_app->engine;
+    nlohmann::json state = nlohmann::json::object();
+    double t = engine.time().time();
+    state["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
+    state["frame"] = engine.time().frameCount();
+    state["kind"] = "state";
+    nlohmann::json provided = fw::Trace::CollectState();
+    for (auto it = provided.begin(); it != provided.end(); ++it) state[it.key()] = it.value();
+    state["save"] = engine.prefs()->ToJson();
+    state["page"] = {{"pointerDowns", g_app->pointerDowns},
+                     {"pointerUps", g_app->pointerUps},
+                     {"paused", engine.time().paused()},
+                     {"screen", {engine.screenSize().x, engine.screenSize().y}},
+                     {"savesSynced", g_app->prefs->synced()},
+                     {"saveSyncs", g_app->prefs->syncsStarted()},
+                     {"saveSyncFailures", g_app->prefs->failuresInARow()}};
+    text = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
+}
+
+/// The centre of the UI object at `path` below the UI root, in the canvas's CSS pixels from its
+/// top left, as JSON {"x": .., "y": ..}; "null" when there is no such object or no game yet.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* flatwalk_ui_point(const char* path) {
+    static std::string text;
+    fw::Vector2 p;
+    if (!g_app || !g_app->window || !path || !GameBoot::ScreenPointOfUI(path, p)) return "null";
+    const fw::Window& w = *g_app->window;
+    const float drawableW = static_cast<float>(std::max(1, w.drawableWidth()));
+    const float drawableH = static_cast<float>(std::max(1, w.drawableHeight()));
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    nlohmann::json out = {{"x", p.x * cssW / drawableW}, {"y", (drawableH - p.y) * cssH / drawableH}};
+    text = out.dump();
+    return text.c_str();
+}
+
+int main(int argc, char** argv) {
+    ParseResult r = ParseAppOptions(argc, argv);
+    static WebApp app;
+    g_app = &app;
+    if (!r.ok) {
+        // A bad query string is the visitor's typo, not a reason to refuse the game.
+        fw::Log::ErrorF("web: the page's options are not usable ({}); playing with the defaults", r.message);
+    } else {
+        app.options = r.options;
+    }
+    fw::web::MountPersistentFolder(kSaveFolder, StartGame);
+    return 0;
+}
+
+#endif  // __EMSCRIPTEN__

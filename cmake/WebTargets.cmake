@@ -1,0 +1,51 @@
+# Web preset, after every target exists: how the test programs and the page are linked.
+
+# Test programs run under Node (ctest's emulator, see Web.cmake). They see the real file system
+# (content/, temporary folders, save files), and their exit code is main's, so a failing test fails
+# ctest: without EXIT_RUNTIME, Node would exit 0 once main returned.
+function(fw_web_node_programs DIR)
+  get_property(_targets DIRECTORY "${DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS _targets)
+    get_target_property(_type ${t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      target_link_options(${t} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+      target_link_libraries(${t} PRIVATE fw_web_node_process)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY "${DIR}" PROPERTY SUBDIRECTORIES)
+  foreach(d IN LISTS _subdirs)
+    fw_web_node_programs("${d}")
+  endforeach()
+endfunction()
+if(FLATWALK_TESTS)
+  add_library(fw_web_node_process STATIC "${PROJECT_SOURCE_DIR}/cmake/web/NodeProcess.c")
+  fw_web_node_programs("${PROJECT_SOURCE_DIR}/tests")
+endif()
+
+# The page: flatwalk.html (our own, from app/web/flatwalk.html.in), flatwalk.js, flatwalk.wasm
+# and flatwalk.data (content/ and the UI font) in build/web/page/. The web entry point replaces
+# the desktop main.cpp; everything else is the same code.
+set(FW_WEB_PAGE "${CMAKE_BINARY_DIR}/page")
+set(_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+if(NOT EXISTS "${_font}")
+  message(FATAL_ERROR "web: ${_font} is missing; install Debian's fonts-dejavu-core (scripts/setup)")
+endif()
+file(GLOB_RECURSE _content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
+set_property(TARGET flatwalk PROPERTY SOURCES "${PROJECT_SOURCE_DIR}/app/web/WebMain.cpp")
+set_target_properties(flatwalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FW_WEB_PAGE}")
+target_link_options(flatwalk PRIVATE
+  -sENVIRONMENT=web -lidbfs.js
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${_font}@${_font}"
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+  -sINITIAL_MEMORY=64MB)
+set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content})
+# flatwalk.html, the gzip copies and page-sizes.txt, remade whenever the program is relinked.
+add_custom_command(
+  OUTPUT "${FW_WEB_PAGE}/flatwalk.html" "${FW_WEB_PAGE}/page-sizes.txt"
+  COMMAND "${CMAKE_COMMAND}" -DPAGE=${FW_WEB_PAGE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in
+          -P "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+  DEPENDS flatwalk "${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in" "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+  VERBATIM)
+add_custom_target(flatwalk_page ALL DEPENDS "${FW_WEB_PAGE}/flatwalk.html")
