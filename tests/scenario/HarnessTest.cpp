@@ -100,9 +100,17 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
         std::ofstream t(dir.path / "drag.txt");
         t << "0.5 down 375 300\n0.6 move 375 500\n2.6 up 375 500\n";
     }
-    std::vector<std::string> args{"--headless", "--seconds", "3", "--content", FLATWALK_CONTENT_DIR, "--save",
-                                  (dir.path / "save.db").string(), "--input", (dir.path / "drag.txt").string(),
-                                  "--trace", (dir.path / "t.jsonl").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--seconds",
+                                  "3",
+                                  "--content",
+                                  FLATWALK_CONTENT_DIR,
+                                  "--save",
+                                  (dir.path / "save.db").string(),
+                                  "--input",
+                                  (dir.path / "drag.txt").string(),
+                                  "--trace",
+                                  (dir.path / "t.jsonl").string()};
 #ifndef __EMSCRIPTEN__  // under Node there is no GL to draw with; the walk is checked all the same
     args.insert(args.end(), {"--screenshot", (dir.path / "s.png").string(), "--size", "200x300"});
 #endif
@@ -139,4 +147,29 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
     EXPECT_EQ(be32(16), 200);
     EXPECT_EQ(be32(20), 300);
 #endif
+}
+
+// A harness script taps the level end window's video button while no video can load: the tip
+// window opens and closes itself two seconds later, with the window events in the trace. The
+// bot plays the levels around it.
+TEST(HarnessTest, AScriptedTapShowsTheNotReadyTipThatClosesItself) {
+    TempDir dir;
+    {
+        std::ofstream t(dir.path / "tap.txt");
+        t << "13.0 tap ModalPanel/Win_EndWindow/Root/Reward/btnAD\n";
+    }
+    auto r = Parse({"--headless", "--autoplay", "--levels", "2", "--ads", "never", "--content",
+                    FLATWALK_CONTENT_DIR, "--save", (dir.path / "save.db").string(), "--input",
+                    (dir.path / "tap.txt").string(), "--trace", (dir.path / "t.jsonl").string()});
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(App::Run(r.options, "flatwalk"), 0);
+    double opened = -1, closed = -1;
+    for (const auto& line : ReadLines(dir.path / "t.jsonl")) {
+        if (line["kind"] == "window" && line["name"] == "VellMsgTipWindow")
+            (line["action"] == "open" ? opened : closed) = line["t"].get<double>();
+    }
+    ASSERT_GE(opened, 13.0) << "the tip window never opened";
+    EXPECT_LT(opened, 13.1);
+    // Shown for 1.5 s, then 0.5 s of leaving.
+    EXPECT_NEAR(closed - opened, 2.0, 0.05);
 }
