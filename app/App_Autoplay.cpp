@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "engine/log/Trace.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/levels/SceneMgr.h"
 
@@ -14,9 +15,11 @@ constexpr double kSpareSeconds = 30;
 void App::SetUpAutoplay(const AppOptions& o, GameBoot::Options& boot) {
     if (!o.autoplay) return;
     boot.levels = o.levels;
+    // Each line goes to standard output and, as a "report" event, to the run trace.
     boot.report = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+        if (fw::Trace::Enabled()) fw::Trace::Emit("report", {{"text", line}});
     };
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 struct BotRun {
     int exitCode = -1;
-    std::string out;             // standard output: the bot's lines
+    std::string out;             // the bot's lines, as the trace's "report" events hold them
     std::vector<json> autoplay;  // the trace's "autoplay" events of levels and results (not steps)
     std::vector<int> payments;   // the coin balance changes, in order
     json state;                  // the trace's final state line
@@ -70,13 +70,12 @@ class LevelSolutionsTest : public ::testing::Test {
         ParseResult p = ParseAppOptions(static_cast<int>(argv.size()), argv.data());
         EXPECT_TRUE(p.ok) << p.message;
         BotRun r;
-        ::testing::internal::CaptureStdout();
         r.exitCode = App::Run(p.options, "flatwalk");
-        r.out = ::testing::internal::GetCapturedStdout();
         std::ifstream f(trace);
         for (std::string line; std::getline(f, line);) {
             json j = json::parse(line);
             if (j["kind"] == "autoplay" && !j.contains("step")) r.autoplay.push_back(j);
+            if (j["kind"] == "report") r.out += j["text"].get<std::string>() + "\n";
             if (j["kind"] == "state") r.state = j;
             if (j["kind"] == "message" && j["type"] == "GoldChange")
                 r.payments.push_back(j["args"][0].get<int>());
