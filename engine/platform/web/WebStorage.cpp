@@ -38,8 +38,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fw_web_storage_done(int id, int ok, char* e
 }
 
 // clang-format off
-EM_JS(void, fw_web_idbfs_mount, (const char* folder, int id), {
-    var path = UTF8ToString(folder);
+// A null `folder` writes every mounted folder back to IndexedDB; otherwise `folder` is created,
+// mounted on IndexedDB and filled from it. Either way request `id` is answered once through
+// fw_web_storage_done, with the browser's error text on failure.
+EM_JS(void, fw_web_idbfs, (const char* folder, int id), {
     function report(err) {
         var text = 0;
         if (err) {
@@ -51,28 +53,13 @@ EM_JS(void, fw_web_idbfs_mount, (const char* folder, int id), {
         _fw_web_storage_done(id, err ? 0 : 1, text);
     }
     try {
-        try { FS.mkdirTree(path); } catch (e) { /* exists */ }
-        if (typeof indexedDB === 'undefined') throw new Error('this browser offers no IndexedDB');
-        FS.mount(IDBFS, {}, path);
-        FS.syncfs(true, report);
-    } catch (e) {
-        report(e);
-    }
-});
-
-EM_JS(void, fw_web_idbfs_sync, (int id), {
-    function report(err) {
-        var text = 0;
-        if (err) {
-            var s = String(err && err.message ? err.message : err);
-            var n = lengthBytesUTF8(s) + 1;
-            text = _malloc(n);
-            stringToUTF8(s, text, n);
+        if (folder) {
+            var path = UTF8ToString(folder);
+            try { FS.mkdirTree(path); } catch (e) { /* exists */ }
+            if (typeof indexedDB === 'undefined') throw new Error('this browser offers no IndexedDB');
+            FS.mount(IDBFS, {}, path);
         }
-        _fw_web_storage_done(id, err ? 0 : 1, text);
-    }
-    try {
-        FS.syncfs(false, report);
+        FS.syncfs(!!folder, report);
     } catch (e) {
         report(e);
     }
@@ -80,11 +67,11 @@ EM_JS(void, fw_web_idbfs_sync, (int id), {
 // clang-format on
 
 void MountPersistentFolder(const std::string& folder, StorageDone done) {
-    fw_web_idbfs_mount(folder.c_str(), Remember(std::move(done)));
+    fw_web_idbfs(folder.c_str(), Remember(std::move(done)));
 }
 
 void SyncPersistentFolders(StorageDone done) {
-    fw_web_idbfs_sync(Remember(std::move(done)));
+    fw_web_idbfs(nullptr, Remember(std::move(done)));
 }
 
 }  // namespace fw::web
