@@ -15,7 +15,7 @@ class Engine;
 }
 
 class App {
-public:
+  public:
     /// Runs to the end of --seconds, a quit event or a closed window; returns the exit code
     /// (0 on success, 2 for unusable options or files).
     static int Run(const AppOptions& options, const std::string& executablePath);

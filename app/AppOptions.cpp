@@ -41,7 +41,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--seconds", seconds, "game time to run, in seconds")->check(CLI::NonNegativeNumber);
     app.add_option("--pref", prefs, "preset save value KEY=INT (repeatable)");
     app.add_option("--pref-str", prefStrs, "preset save value KEY=TEXT (repeatable)");
-    app.add_option("--ads", o.ads, "ad provider behaviour")->check(CLI::IsMember({"ready", "never", "instant"}));
+    app.add_option("--ads", o.ads, "ad provider behaviour")
+        ->check(CLI::IsMember({"ready", "never", "instant"}));
     app.add_option("--input", o.input, "input timeline file")->check(CLI::ExistingFile);
     app.add_option("--trace", o.trace, "write a JSON lines trace to this file");
     app.add_option("--screenshot", o.screenshot, "draw the last frame to this PNG file");

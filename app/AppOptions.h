@@ -9,26 +9,26 @@
 
 struct AppOptions {
     bool headless = false;
-    std::string content;          // content root; empty: found beside the executable or source tree
-    std::string save;             // settings store file; empty: the user's data folder
-    unsigned seed = 20261222u;    // random seed
+    std::string content;            // content root; empty: found beside the executable or source tree
+    std::string save;               // settings store file; empty: the user's data folder
+    unsigned seed = 20261222u;      // random seed
     std::optional<double> seconds;  // game time to run (headless default 10 s)
     std::map<std::string, int> prefInts;
     std::map<std::string, std::string> prefStrings;
-    std::string ads = "ready";    // ready | never | instant
-    std::string input;            // --input timeline file
-    std::string trace;            // --trace JSON lines file
-    std::string screenshot;       // --screenshot PNG file
+    std::string ads = "ready";       // ready | never | instant
+    std::string input;               // --input timeline file
+    std::string trace;               // --trace JSON lines file
+    std::string screenshot;          // --screenshot PNG file
     int width = 750, height = 1334;  // --size WxH for screenshots
     bool stats = false;
     bool autoplay = false;
-    int levels = 0;               // --levels: levels the bot must complete (0: all with solutions)
+    int levels = 0;  // --levels: levels the bot must complete (0: all with solutions)
 };
 
 struct ParseResult {
     bool ok = false;
-    int exitCode = 0;        // 0 for --help, 2 for bad input
-    std::string message;     // help text or the error
+    int exitCode = 0;     // 0 for --help, 2 for bad input
+    std::string message;  // help text or the error
     AppOptions options;
 };
 

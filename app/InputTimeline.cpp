@@ -36,15 +36,17 @@ TimelineParse ParseTimeline(const std::string& text, const std::string& source) 
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
         TimelineEvent e;
-        if (!ToNumber(w[0], e.time) || e.time < 0) return fail("expected a time in seconds, got \"" + w[0] + "\"");
+        if (!ToNumber(w[0], e.time) || e.time < 0)
+            return fail("expected a time in seconds, got \"" + w[0] + "\"");
         if (w.size() < 2) return fail("missing the event after the time");
         const std::string& verb = w[1];
         if (verb == "down" || verb == "move" || verb == "up") {
             double x = 0, y = 0;
             if (w.size() != 4 || !ToNumber(w[2], x) || !ToNumber(w[3], y))
                 return fail("\"" + verb + "\" expects two numbers X Y");
-            e.kind = verb == "down" ? TimelineEvent::Kind::Down
-                                    : verb == "move" ? TimelineEvent::Kind::Move : TimelineEvent::Kind::Up;
+            e.kind = verb == "down"   ? TimelineEvent::Kind::Down
+                     : verb == "move" ? TimelineEvent::Kind::Move
+                                      : TimelineEvent::Kind::Up;
             e.x = static_cast<float>(x);
             e.y = static_cast<float>(y);
         } else if (verb == "tap") {
@@ -52,10 +54,12 @@ TimelineParse ParseTimeline(const std::string& text, const std::string& source) 
             e.kind = TimelineEvent::Kind::Tap;
             e.path = w[2];
         } else if (verb == "key") {
-            if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) return fail("\"key\" expects NAME down|up");
+            if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
+                return fail("\"key\" expects NAME down|up");
             e.kind = TimelineEvent::Kind::Key;
             e.path = w[2];
-            std::transform(e.path.begin(), e.path.end(), e.path.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(e.path.begin(), e.path.end(), e.path.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             e.keyDown = w[3] == "down";
         } else if (verb == "quit") {
             if (w.size() != 2) return fail("\"quit\" takes no arguments");

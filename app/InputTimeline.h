@@ -8,7 +8,7 @@
 
 struct TimelineEvent {
     enum class Kind { Down, Move, Up, Tap, Key, Quit };
-    double time = 0;   // seconds of game time
+    double time = 0;  // seconds of game time
     Kind kind = Kind::Quit;
     float x = 0, y = 0;  // screen pixels (Down, Move, Up)
     std::string path;    // UI path below the UI root (Tap), key name (Key)
@@ -17,7 +17,7 @@ struct TimelineEvent {
 
 struct TimelineParse {
     bool ok = false;
-    std::string error;  // "file:line: reason" when !ok
+    std::string error;                  // "file:line: reason" when !ok
     std::vector<TimelineEvent> events;  // sorted by time, stable
 };
 

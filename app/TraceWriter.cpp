@@ -18,7 +18,8 @@ bool TraceWriter::Open(const std::string& path, std::string& error) {
     logListener_ = fw::Log::AddListener([this](fw::LogLevel level, const std::string& text) {
         Write("log", {{"level", fw::ToString(level)}, {"text", text}});
     });
-    fw::Trace::SetSink([this](const std::string& kind, const nlohmann::json& fields) { Write(kind, fields); });
+    fw::Trace::SetSink(
+        [this](const std::string& kind, const nlohmann::json& fields) { Write(kind, fields); });
     return true;
 }
 

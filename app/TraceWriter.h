@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 class TraceWriter {
-public:
+  public:
     TraceWriter() = default;
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
@@ -23,7 +23,7 @@ public:
     void Finish(const nlohmann::json& state);
     bool isOpen() const { return out_.is_open(); }
 
-private:
+  private:
     std::ofstream out_;
     int logListener_ = 0;
 };

@@ -62,9 +62,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const unsigned blue = Frame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("bare_gl: start-up %.1f ms (window, context, first frame read back; pixel blue %u), peak RSS %ld KB\n",
-                ms, blue, PeakRssKb());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(
+        "bare_gl: start-up %.1f ms (window, context, first frame read back; pixel blue %u), peak RSS %ld "
+        "KB\n",
+        ms, blue, PeakRssKb());
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--startup-only") == 0) return 0;
     benchmark::Initialize(&argc, argv);

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
@@ -32,7 +32,6 @@
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
-#include "engine/ui/UISystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -42,6 +41,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UISystem.h"
 
 using namespace fw;
 
@@ -75,7 +75,8 @@ void BuildLevel(Engine& e) {
             SceneObject* t = s.CreateObject("tile", level->transform());
             t->transform()->SetLocalPosition({x - 4.5f, -0.25f, z - 4.5f});
             const bool dark = (x + z) % 2 == 0;
-            AddMesh(t, MeshShape::Box, {1, 0.5f, 1}, dark ? Color{0.78f, 0.8f, 0.86f} : Color{0.86f, 0.88f, 0.93f});
+            AddMesh(t, MeshShape::Box, {1, 0.5f, 1},
+                    dark ? Color{0.78f, 0.8f, 0.86f} : Color{0.86f, 0.88f, 0.93f});
         }
     for (int i = 0; i < 30; ++i, ++boxes) {
         SceneObject* w = s.CreateObject("wall", level->transform());
@@ -87,7 +88,8 @@ void BuildLevel(Engine& e) {
     for (int i = 0; i < 20; ++i, ++boxes) {
         SceneObject* c = s.CreateObject("crate", level->transform());
         c->transform()->SetLocalPosition({float(i % 5) * 1.8f - 3.6f, 0.3f, float(i / 5) * 2.2f - 3.3f});
-        AddMesh(c, MeshShape::Box, {0.6f, 0.6f, 0.6f}, i % 3 == 0 ? Color{0.95f, 0.3f, 0.3f} : Color{0.95f, 0.75f, 0.3f});
+        AddMesh(c, MeshShape::Box, {0.6f, 0.6f, 0.6f},
+                i % 3 == 0 ? Color{0.95f, 0.3f, 0.3f} : Color{0.95f, 0.75f, 0.3f});
     }
     if (boxes != 150) std::abort();
 
@@ -127,7 +129,8 @@ void BuildLevel(Engine& e) {
     c->SetBackgroundColor({0.72f, 0.86f, 0.93f, 1});
 }
 
-SceneObject* Element(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+SceneObject* Element(Engine& e, const char* name, Transform* parent, Vector2 anchor, Vector2 pos,
+                     Vector2 size) {
     SceneObject* o = e.scene().CreateObject(name, parent);
     auto* r = o->AddComponent<RectTransform>();
     r->SetAnchorMin(anchor);
@@ -188,7 +191,8 @@ void BuildHud(Engine& e) {
     }
     SceneObject* speed = Element(e, "speed", c, {0, 1}, {90, -190}, {120, 120});
     AddImage(speed, panel);
-    fw::Image* ring = AddImage(Element(e, "ring", speed->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110}), gold);
+    fw::Image* ring =
+        AddImage(Element(e, "ring", speed->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110}), gold);
     ring->SetType(fw::Image::Type::Filled);
     ring->SetFillMethod(fw::Image::FillMethod::Radial360);
     ring->SetFillAmount(0.65f);
@@ -253,9 +257,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     bench.Frame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("render: start-up %.1f ms (window, renderer, level and HUD, first frame read back), peak RSS %ld KB\n",
-                ms, PeakRssKb());
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf(
+        "render: start-up %.1f ms (window, renderer, level and HUD, first frame read back), peak RSS %ld "
+        "KB\n",
+        ms, PeakRssKb());
     int frames = 600;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--startup-only") == 0) return 0;
@@ -266,8 +273,9 @@ int main(int argc, char** argv) {
         }
     }
     const RenderCounters& c = bench.engine.Service<Renderer>().counters();
-    std::printf("render: %d meshes, %d shadows, %d particles, %d UI quads, %d UI meshes, %d draw calls per frame\n",
-                c.meshes, c.shadows, c.particles, c.uiQuads, c.uiMeshes, c.drawCalls);
+    std::printf(
+        "render: %d meshes, %d shadows, %d particles, %d UI quads, %d UI meshes, %d draw calls per frame\n",
+        c.meshes, c.shadows, c.particles, c.uiQuads, c.uiMeshes, c.drawCalls);
     FrameStats stats;
     for (int i = 0; i < frames; ++i) {
         const double f0 = FrameStats::Now();

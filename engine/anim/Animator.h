@@ -58,7 +58,7 @@ struct AnimatorStateInfo {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 
 class Animator : public Component {
-public:
+  public:
     /// Pass as Play's normalizedTime to keep the current time when the layer is already in that
     /// state (and start at 0 otherwise).
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
@@ -139,7 +139,7 @@ public:
     /// Rebind() unless keepAnimatorStateOnDisable.
     void OnDisable() override;
 
-private:
+  private:
     struct LayerRun {
         int state = -1;            // index into the controller layer's states; -1 without states
         float normalizedTime = 0;  // see AnimatorStateInfo

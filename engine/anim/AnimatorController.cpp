@@ -38,7 +38,7 @@ namespace {
 // Parsing keeps going past bad entries: one typo in a state must not cost the model its whole
 // controller. Each helper logs what it drops, naming the file.
 class Parser {
-public:
+  public:
     Parser(std::vector<AnimatorParameter>& params, std::unordered_map<std::string, int>& index,
            std::vector<AnimatorLayer>& layers, const std::string& source)
         : params_(params), index_(index), layers_(layers), source_(source) {}
@@ -61,7 +61,7 @@ public:
         for (const auto& l : j["layers"]) ParseLayer(l);
     }
 
-private:
+  private:
     void ParseParameter(const nlohmann::json& p) {
         AnimatorParameter out;
         std::string type;

@@ -95,7 +95,7 @@ struct AnimatorLayer {
 };
 
 class AnimatorController {
-public:
+  public:
     /// Builds a controller from parsed JSON. `source` (the resource path) names it in error lines
     /// and becomes path(). Never null: malformed parts are logged and skipped.
     static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& j,
@@ -112,7 +112,7 @@ public:
     /// Index of the parameter named `name`; -1 when there is none.
     int FindParameter(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorLayer> layers_;

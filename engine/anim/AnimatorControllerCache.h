@@ -13,7 +13,7 @@ namespace fw {
 class AnimatorController;
 
 class AnimatorControllerCache : public EngineService {
-public:
+  public:
     /// Made by Engine::Service on first use.
     explicit AnimatorControllerCache(Engine& engine) : engine_(engine) {}
 
@@ -23,7 +23,7 @@ public:
     /// Forgets every loaded controller (content reload, tests); Animators keep theirs.
     void Clear() { cache_.clear(); }
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
 };

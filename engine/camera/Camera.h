@@ -28,7 +28,7 @@ namespace fw {
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
 
 class Camera : public Component {
-public:
+  public:
     /// The scene's main camera: the first enabled camera on an active object tagged "MainCamera"
     /// (depth first through the scene), else the first enabled camera on an active object in
     /// creation order; null when there is none. Needs a current engine.
@@ -98,7 +98,7 @@ public:
     /// Reads the prefab fields listed at the top; bad values: error line, default kept.
     void Load(const nlohmann::json& fields) override;
 
-private:
+  private:
     bool orthographic_ = false;
     float orthographicSize_ = 5;
     float fieldOfView_ = 60;

@@ -9,7 +9,8 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(std::string contentRoot) : scene_(std::make_unique<Scene>()), resources_(std::move(contentRoot)) {
+Engine::Engine(std::string contentRoot)
+    : scene_(std::make_unique<Scene>()), resources_(std::move(contentRoot)) {
     previous_ = g_current;
     g_current = this;
 }
@@ -31,9 +32,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::TryCurrent() { return g_current; }
+Engine* Engine::TryCurrent() {
+    return g_current;
+}
 
-void Engine::SetPrefs(std::unique_ptr<Prefs> p) { prefs_ = std::move(p); }
+void Engine::SetPrefs(std::unique_ptr<Prefs> p) {
+    prefs_ = std::move(p);
+}
 
 int Engine::AddHook(FrameStage stage, StageHook hook) {
     int id = nextHookId_++;
@@ -71,7 +76,8 @@ void Engine::Frame(float unscaledSeconds) {
     RunHooks(FrameStage::Draw);
     RunHooks(FrameStage::EndOfFrame);
     scene_->FlushDestroyed();
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+                 hooks_.end());
 }
 
 }  // namespace fw

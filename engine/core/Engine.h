@@ -24,26 +24,26 @@ class Prefs;
 
 /// The stages of a frame, in the order they run.
 enum class FrameStage {
-    Input,      // input state applied (built in)
-    Physics,    // due fixed steps, each followed by its contact callbacks
-    UIEvents,   // pointer events to the UI
-    Update,     // component Update in creation order (built in), then hooks
-    LateUpdate, // component LateUpdate (built in), then hooks
-    Timers,     // one-shot timers and routines
-    Tweens,     // tweens on the scaled and unscaled clocks
-    Draw,       // rendering
-    EndOfFrame  // destroyed objects freed (built in, after hooks)
+    Input,       // input state applied (built in)
+    Physics,     // due fixed steps, each followed by its contact callbacks
+    UIEvents,    // pointer events to the UI
+    Update,      // component Update in creation order (built in), then hooks
+    LateUpdate,  // component LateUpdate (built in), then hooks
+    Timers,      // one-shot timers and routines
+    Tweens,      // tweens on the scaled and unscaled clocks
+    Draw,        // rendering
+    EndOfFrame   // destroyed objects freed (built in, after hooks)
 };
 
 /// Base of engine services: created on first use, destroyed in reverse creation order after every
 /// scene object has been destroyed.
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
 };
 
 class Engine {
-public:
+  public:
     /// Makes an engine and makes it current. `contentRoot` may be empty (no resources).
     explicit Engine(std::string contentRoot = "");
     ~Engine();
@@ -100,7 +100,7 @@ public:
     /// Runs one frame of `unscaledSeconds` real time through every stage.
     void Frame(float unscaledSeconds);
 
-private:
+  private:
     struct Hook {
         int id;
         FrameStage stage;

@@ -19,7 +19,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     /// Queues a pointer event for the next frame.
     void QueuePointer(PointerEvent::Kind kind, Vector2 screenPos) {
         queued_.push_back({kind, screenPos, false});
@@ -54,7 +54,7 @@ public:
     bool GetKeyDown(const std::string& name) const { return keysDown_.count(name) > 0; }
     bool GetKeyUp(const std::string& name) const { return keysUp_.count(name) > 0; }
 
-private:
+  private:
     struct KeyEvent {
         std::string name;
         bool down;

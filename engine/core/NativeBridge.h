@@ -7,7 +7,7 @@
 namespace fw {
 
 class NativeBridge {
-public:
+  public:
     /// Calls the static, argument-less `method` of the native class `className`. Returns true when
     /// a host ran it; false here, after logging "native call className.method (no host)".
     static bool CallStatic(const std::string& className, const std::string& method);

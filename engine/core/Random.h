@@ -8,7 +8,7 @@
 namespace fw {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 20261222u) : gen_(seed) {}
     void Seed(uint32_t seed) { gen_.seed(seed); }
     /// Integer in [min, max); min when max <= min.
@@ -19,7 +19,7 @@ public:
     float value() { return Range(0.0f, 1.0f); }
     std::mt19937& generator() { return gen_; }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

@@ -4,7 +4,7 @@
 namespace fw {
 
 class Time {
-public:
+  public:
     /// Scaled seconds of the current frame (0 while paused).
     float deltaTime() const { return deltaTime_; }
     /// Real seconds of the current frame, ignoring the time scale (0 while paused).
@@ -18,7 +18,9 @@ public:
     void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
     /// Length of one physics step in seconds (default 0.02); values <= 0 are refused.
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float s) { if (s > 0) fixedDeltaTime_ = s; }
+    void SetFixedDeltaTime(float s) {
+        if (s > 0) fixedDeltaTime_ = s;
+    }
     /// Frames started so far (the first frame is 1).
     long frameCount() const { return frameCount_; }
     /// A paused clock (window lost focus, page hidden) advances neither clock.
@@ -36,7 +38,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     double time_ = 0;

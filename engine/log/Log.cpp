@@ -32,24 +32,39 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.consoleEnabled && static_cast<int>(level) >= static_cast<int>(s.consoleLevel)) {
         switch (level) {
-            case LogLevel::Info: s.console->info("{}", text); break;
-            case LogLevel::Warning: s.console->warn("{}", text); break;
-            case LogLevel::Error: s.console->error("{}", text); break;
+            case LogLevel::Info:
+                s.console->info("{}", text);
+                break;
+            case LogLevel::Warning:
+                s.console->warn("{}", text);
+                break;
+            case LogLevel::Error:
+                s.console->error("{}", text);
+                break;
         }
     }
     if (s.depth > 0) return;
@@ -80,13 +95,19 @@ void Log::RemoveListener(int id) {
     }
 }
 
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture() {
     id_ = Log::AddListener([this](LogLevel l, const std::string& t) { lines_.push_back({l, t}); });
 }
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveListener(id_);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     for (const auto& l : lines_)

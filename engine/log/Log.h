@@ -17,7 +17,7 @@ enum class LogLevel { Info, Warning, Error };
 const char* ToString(LogLevel level);
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
     /// Writes an info line.
@@ -30,11 +30,17 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     template <class... A>
-    static void InfoF(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    static void InfoF(fmt::format_string<A...> f, A&&... a) {
+        Info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void WarningF(fmt::format_string<A...> f, A&&... a) { Warning(fmt::format(f, std::forward<A>(a)...)); }
+    static void WarningF(fmt::format_string<A...> f, A&&... a) {
+        Warning(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
-    static void ErrorF(fmt::format_string<A...> f, A&&... a) { Error(fmt::format(f, std::forward<A>(a)...)); }
+    static void ErrorF(fmt::format_string<A...> f, A&&... a) {
+        Error(fmt::format(f, std::forward<A>(a)...));
+    }
 
     /// Adds a listener called with every line after it is written; returns its id (never 0).
     static int AddListener(Listener listener);
@@ -48,7 +54,7 @@ public:
 
 /// Collects every log line written while it lives (tests).
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -67,7 +73,7 @@ public:
     /// Forgets the lines captured so far.
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     int id_ = 0;
 };

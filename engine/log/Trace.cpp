@@ -24,8 +24,12 @@ int g_nextProvider = 1;
 
 }  // namespace
 
-void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
-bool Trace::Enabled() { return static_cast<bool>(TheSink()); }
+void Trace::SetSink(Sink sink) {
+    TheSink() = std::move(sink);
+}
+bool Trace::Enabled() {
+    return static_cast<bool>(TheSink());
+}
 void Trace::Emit(const std::string& kind, const nlohmann::json& fields) {
     if (auto& s = TheSink()) s(kind, fields);
 }

@@ -11,7 +11,7 @@
 namespace fw {
 
 class Trace {
-public:
+  public:
     using Sink = std::function<void(const std::string& kind, const nlohmann::json& fields)>;
 
     /// Installs the sink (null removes it). The harness installs one for --trace.

@@ -15,17 +15,25 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
 /// Clamps v to [lo, hi].
-inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
 /// Clamps v to [0, 1].
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 /// Linear interpolation with t clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 /// True when a and b differ by less than a relative tolerance.
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }
 /// Rounds to the nearest integer (halves to even, like the content's tools expect).
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 }  // namespace Mathf
 
 struct Vector2 {
@@ -37,15 +45,26 @@ struct Vector2 {
     Vector2 operator-() const { return {-x, -y}; }
     Vector2 operator*(float s) const { return {x * s, y * s}; }
     Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     bool operator==(const Vector2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vector2& o) const { return !(*this == o); }
     /// Length in the vector's own units.
     float magnitude() const { return std::sqrt(x * x + y * y); }
     float sqrMagnitude() const { return x * x + y * y; }
     /// Unit vector; the zero vector for lengths below 1e-5.
-    Vector2 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector2{}; }
+    Vector2 normalized() const {
+        float m = magnitude();
+        return m > 1e-5f ? *this / m : Vector2{};
+    }
     static float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
     /// Unsigned angle between a and b in degrees, 0 when either is zero.
@@ -55,7 +74,9 @@ struct Vector2 {
     static Vector2 zero() { return {}; }
     static Vector2 one() { return {1, 1}; }
 };
-inline Vector2 operator*(float s, const Vector2& v) { return v * s; }
+inline Vector2 operator*(float s, const Vector2& v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -67,16 +88,34 @@ struct Vector3 {
     Vector3 operator-() const { return {-x, -y, -z}; }
     Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     bool operator==(const Vector3& o) const { return x == o.x && y == o.y && z == o.z; }
     bool operator!=(const Vector3& o) const { return !(*this == o); }
     explicit operator Vector2() const { return {x, y}; }
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     /// Unit vector; the zero vector for lengths below 1e-5.
-    Vector3 normalized() const { float m = magnitude(); return m > 1e-5f ? *this / m : Vector3{}; }
+    Vector3 normalized() const {
+        float m = magnitude();
+        return m > 1e-5f ? *this / m : Vector3{};
+    }
     static float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -84,7 +123,9 @@ struct Vector3 {
     static Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
     /// Linear interpolation with t clamped to [0, 1].
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return a + (b - a) * Mathf::Clamp01(t);
+    }
     /// Unsigned angle between a and b in degrees, 0 when either is zero.
     static float Angle(const Vector3& a, const Vector3& b);
     /// Angle from a to b in degrees around `axis`, its sign that of Dot(axis, Cross(a, b)).
@@ -98,7 +139,9 @@ struct Vector3 {
     static Vector3 right() { return {1, 0, 0}; }
     static Vector3 left() { return {-1, 0, 0}; }
 };
-inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 struct Vector4 {
     float x = 0, y = 0, z = 0, w = 0;
@@ -127,7 +170,9 @@ struct Quaternion {
     /// identity when forward is zero.
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     /// Angle between two rotations in degrees.
     static float Angle(const Quaternion& a, const Quaternion& b);
     /// Spherical interpolation with t clamped to [0, 1].

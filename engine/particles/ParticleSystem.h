@@ -86,7 +86,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     /// Starts playing (a new cycle at time 0) unless already playing; with children, also every
     /// particle system below this object.
     void Play(bool withChildren = true);
@@ -137,7 +137,7 @@ public:
     /// Simulate() by the frame's game time.
     void Update() override;
 
-private:
+  private:
     void PlaySelf();
     void StopSelf(bool clear);
     void EmitOne();

@@ -13,7 +13,9 @@ double FrameStats::Now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void FrameStats::Add(double seconds) { samples_.push_back(seconds > 0 ? seconds : 0); }
+void FrameStats::Add(double seconds) {
+    samples_.push_back(seconds > 0 ? seconds : 0);
+}
 
 double FrameStats::Max() const {
     return samples_.empty() ? 0 : *std::max_element(samples_.begin(), samples_.end());

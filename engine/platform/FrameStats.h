@@ -8,7 +8,7 @@
 namespace fw {
 
 class FrameStats {
-public:
+  public:
     /// Seconds on a steady clock (only differences mean anything).
     static double Now();
 
@@ -31,7 +31,7 @@ public:
     std::string Summary() const;
     void Clear() { samples_.clear(); }
 
-private:
+  private:
     std::vector<double> samples_;  // seconds, in recording order
 };
 

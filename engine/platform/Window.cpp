@@ -56,8 +56,8 @@ std::unique_ptr<Window> Window::Create(WindowMode mode, int width, int height, c
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     else if (!offscreenDriver)
         flags |= SDL_WINDOW_HIDDEN;  // video already runs on a display: keep the window out of sight
-    SDL_Window* sw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      flags);
+    SDL_Window* sw =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sw) {
         Log::ErrorF("window: cannot be created: {}", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -113,11 +113,17 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
-Vector2 Window::drawableSize() const { return {float(drawableW_), float(drawableH_)}; }
+Vector2 Window::drawableSize() const {
+    return {float(drawableW_), float(drawableH_)};
+}
 
 void Window::ToggleFullscreen() {
     if (mode_ != WindowMode::Windowed) return;

@@ -26,7 +26,7 @@ enum class WindowMode {
 };
 
 class Window {
-public:
+  public:
     /// The default logical size of a windowed run: portrait, 375 x 667 (drawable pixels may be
     /// more on a high-DPI display).
     static constexpr int kDefaultWidth = 375;
@@ -35,8 +35,8 @@ public:
     /// Opens a window of `width` x `height` (logical pixels windowed, pixels offscreen) with a GL
     /// 3.3 core context made current. Null, with an error line saying why, when SDL's video
     /// driver or the context cannot be had (no display, no Mesa driver).
-    static std::unique_ptr<Window> Create(WindowMode mode, int width = kDefaultWidth, int height = kDefaultHeight,
-                                          const std::string& title = "Flatwalk");
+    static std::unique_ptr<Window> Create(WindowMode mode, int width = kDefaultWidth,
+                                          int height = kDefaultHeight, const std::string& title = "Flatwalk");
     ~Window();
     Window(const Window&) = delete;
 
@@ -79,7 +79,7 @@ public:
     /// The SDL window (platform code and tests only).
     SDL_Window* sdlWindow() const { return window_; }
 
-private:
+  private:
     Window() = default;
     void HandleEvent(const SDL_Event& e, Engine& engine);
     void UpdateDrawableSize(Engine& engine);
@@ -95,11 +95,11 @@ private:
     int windowW_ = 0, windowH_ = 0;      // logical pixels
     bool quit_ = false;
     bool fullscreen_ = false;
-    bool pointerHeld_ = false;           // the primary pointer is down
-    long long touchFinger_ = -1;         // finger id that is the primary touch; -1 when none
-    bool moveQueued_ = false;            // a coalesced move waits to be queued
-    Vector2 pendingMove_;                // its position (screen pixels, bottom left)
-    Vector2 lastPointer_;                // last primary pointer position
+    bool pointerHeld_ = false;    // the primary pointer is down
+    long long touchFinger_ = -1;  // finger id that is the primary touch; -1 when none
+    bool moveQueued_ = false;     // a coalesced move waits to be queued
+    Vector2 pendingMove_;         // its position (screen pixels, bottom left)
+    Vector2 lastPointer_;         // last primary pointer position
 };
 
 }  // namespace fw

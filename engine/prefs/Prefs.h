@@ -9,7 +9,7 @@
 namespace fw {
 
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
     /// Stores an integer under `key` (replacing any value of any type).
     virtual void SetInt(const std::string& key, int value) = 0;

@@ -28,7 +28,8 @@ Bitmap LoadBitmap(const std::string& path) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::ErrorF("image {}: cannot be read ({})", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+        Log::ErrorF("image {}: cannot be read ({})", path,
+                    stbi_failure_reason() ? stbi_failure_reason() : "unknown");
         return img;
     }
     img.width = w;

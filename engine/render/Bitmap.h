@@ -9,8 +9,8 @@
 namespace fw {
 
 struct Bitmap {
-    int width = 0;   // pixels
-    int height = 0;  // pixels
+    int width = 0;              // pixels
+    int height = 0;             // pixels
     std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
 
     /// True when the image has pixels.

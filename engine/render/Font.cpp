@@ -15,13 +15,14 @@ namespace fw {
 struct Font::Info {
     std::vector<unsigned char> data;  // the font file; stbtt_fontinfo points into it
     stbtt_fontinfo font{};
-    float scale = 1;                  // font units to bake pixels
+    float scale = 1;  // font units to bake pixels
 };
 
 namespace {
 
 // Typographic marks beyond Latin-1 that texts commonly use.
-const int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
+const int kExtraCodepoints[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C,
+                                0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
 
 }  // namespace
 
@@ -66,7 +67,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
     f->info_ = std::make_unique<Info>();
     f->info_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     Info& info = *f->info_;
-    if (info.data.empty() || !stbtt_InitFont(&info.font, info.data.data(), stbtt_GetFontOffsetForIndex(info.data.data(), 0))) {
+    if (info.data.empty() ||
+        !stbtt_InitFont(&info.font, info.data.data(), stbtt_GetFontOffsetForIndex(info.data.data(), 0))) {
         Log::ErrorF("font {}: not a TrueType font; texts are not drawn", path);
         return nullptr;
     }
@@ -117,8 +119,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
         const stbtt_packedchar& p = packed[i];
         if (stbtt_FindGlyphIndex(&info.font, cps[i]) == 0) continue;  // the font lacks it
         f->codepoints_.push_back(uint32_t(cps[i]));
-        f->glyphs_.push_back({p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * iw, p.y0 * ih, p.x1 * iw, p.y1 * ih,
-                              p.xadvance});
+        f->glyphs_.push_back(
+            {p.xoff, p.yoff, p.xoff2, p.yoff2, p.x0 * iw, p.y0 * ih, p.x1 * iw, p.y1 * ih, p.xadvance});
     }
     return f;
 }
@@ -210,7 +212,7 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, const TextStyle& st
     const float blockHeight = (ascent_ - descent_) * s + lineHeight * float(lines.size() - 1);
     const int a = style.alignment < 0 || style.alignment > 8 ? 0 : style.alignment;
     const int column = a % 3, row = a / 3;  // column: left, centre, right; row: upper, middle, lower
-    float top = height;  // y of the block's top edge
+    float top = height;                     // y of the block's top edge
     if (row == 1) top = (height + blockHeight) * 0.5f;
     if (row == 2) top = blockHeight;
     float baseline = top - ascent_ * s;
@@ -224,8 +226,8 @@ std::vector<GlyphQuad> Font::Layout(const std::string& utf8, const TextStyle& st
             if (!g) continue;
             if (p) pen += Kerning(p, text[i]) * s;
             if (text[i] != ' ')
-                out.push_back({pen + g->xoff * s, baseline - g->yoff2 * s, pen + g->xoff2 * s, baseline - g->yoff * s,
-                               g->u0, g->v0, g->u1, g->v1});
+                out.push_back({pen + g->xoff * s, baseline - g->yoff2 * s, pen + g->xoff2 * s,
+                               baseline - g->yoff * s, g->u0, g->v0, g->u1, g->v1});
             pen += g->advance * s;
             p = text[i];
         }

@@ -11,10 +11,10 @@
 namespace fw {
 
 struct TextStyle {
-    float fontSize = 32;   // pixels (the height of the font's em square)
-    int alignment = 0;     // 0 upper left, 1 upper centre, ... 8 lower right (row by row)
-    bool wrap = true;      // break lines at spaces to fit the rect width
-    float lineSpacing = 1; // multiple of the font's line height
+    float fontSize = 32;    // pixels (the height of the font's em square)
+    int alignment = 0;      // 0 upper left, 1 upper centre, ... 8 lower right (row by row)
+    bool wrap = true;       // break lines at spaces to fit the rect width
+    float lineSpacing = 1;  // multiple of the font's line height
 };
 
 /// One glyph of a laid-out text, in rect-local pixels (origin at the rect's bottom left, y up)
@@ -25,11 +25,11 @@ struct GlyphQuad {
 };
 
 class Font {
-public:
+  public:
     struct Glyph {
         float xoff, yoff, xoff2, yoff2;  // quad corners from the pen, bake pixels, y down
         float u0, v0, u1, v1;
-        float advance;                   // bake pixels
+        float advance;  // bake pixels
     };
 
     /// Loads a TrueType file and packs its glyphs at `bakePixelHeight`. Null, with an error line
@@ -59,10 +59,10 @@ public:
     /// Width in pixels of one line of text at `fontSize` (no wrapping).
     float MeasureLine(const std::string& utf8, float fontSize) const;
 
-private:
+  private:
     Font() = default;
     struct Info;
-    std::unique_ptr<Info> info_;   // stb font info and the file bytes it points into
+    std::unique_ptr<Info> info_;  // stb font info and the file bytes it points into
     float bakeSize_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     int atlasW_ = 0, atlasH_ = 0;

@@ -17,17 +17,24 @@ void Material::Load(const nlohmann::json& j, const std::string& source) {
     }
     std::string shader;
     if (ReadField(j, "shader", shader)) {
-        if (shader == "Lit") shader_ = Shader::Lit;
-        else if (shader == "Unlit") shader_ = Shader::Unlit;
-        else if (shader == "PlaneReveal") shader_ = Shader::PlaneReveal;
-        else Log::ErrorF("material {}: unknown shader \"{}\"; using Lit", source, shader);
+        if (shader == "Lit")
+            shader_ = Shader::Lit;
+        else if (shader == "Unlit")
+            shader_ = Shader::Unlit;
+        else if (shader == "PlaneReveal")
+            shader_ = Shader::PlaneReveal;
+        else
+            Log::ErrorF("material {}: unknown shader \"{}\"; using Lit", source, shader);
     }
     ReadField(j, "color", color_);
     ReadField(j, "darkColor", darkColor_);
     std::string side;
     if (ReadField(j, "darkSide", side)) {
-        if (side == "below" || side == "above") darkBelow_ = side == "below";
-        else Log::ErrorF("material {}: darkSide \"{}\" is neither below nor above; keeping below", source, side);
+        if (side == "below" || side == "above")
+            darkBelow_ = side == "below";
+        else
+            Log::ErrorF("material {}: darkSide \"{}\" is neither below nor above; keeping below", source,
+                        side);
     }
     if (auto it = j.find("vectors"); it != j.end()) {
         if (!it->is_object()) {
@@ -44,8 +51,10 @@ void Material::Load(const nlohmann::json& j, const std::string& source) {
 Material* MaterialLibrary::Add(const std::string& name) {
     if (name.empty()) return nullptr;
     auto& slot = materials_[name];
-    if (slot) *slot = Material(name);
-    else slot = std::make_unique<Material>(name);
+    if (slot)
+        *slot = Material(name);
+    else
+        slot = std::make_unique<Material>(name);
     return slot.get();
 }
 
@@ -57,8 +66,10 @@ Material* MaterialLibrary::Get(const std::string& name) {
     const std::string path = "Materials/" + name;
     if (auto text = engine_.resources().LoadText(path)) {
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded()) Log::ErrorF("material {}: malformed JSON; using a plain lit material", path);
-        else m->Load(j, path);
+        if (j.is_discarded())
+            Log::ErrorF("material {}: malformed JSON; using a plain lit material", path);
+        else
+            m->Load(j, path);
     } else {
         Log::ErrorF("material {}: not found; using a plain lit material", path);
     }

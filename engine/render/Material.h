@@ -23,7 +23,7 @@
 namespace fw {
 
 class Material {
-public:
+  public:
     enum class Shader { Lit, Unlit, PlaneReveal };
 
     explicit Material(std::string name) : name_(std::move(name)) {}
@@ -51,7 +51,7 @@ public:
     /// Reads the content fields above; bad fields are error lines naming `source`, defaults kept.
     void Load(const nlohmann::json& j, const std::string& source);
 
-private:
+  private:
     std::string name_;
     Shader shader_ = Shader::Lit;
     Color color_ = Color::white();
@@ -62,7 +62,7 @@ private:
 
 /// The engine's materials by name (an engine service; no GL).
 class MaterialLibrary : public EngineService {
-public:
+  public:
     explicit MaterialLibrary(Engine& engine) : engine_(engine) {}
 
     /// The shared material `name`, loaded from "Materials/<name>" on first use. A missing or bad
@@ -72,7 +72,7 @@ public:
     /// reset to plain lit in place, so renderers that use it see the change. Null for an empty name.
     Material* Add(const std::string& name);
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, std::unique_ptr<Material>> materials_;
 };

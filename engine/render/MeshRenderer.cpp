@@ -11,10 +11,10 @@ namespace fw {
 
 bool MeshRenderer::ParseShape(const std::string& name, MeshShape& out) {
     static const std::pair<const char*, MeshShape> kShapes[] = {{"box", MeshShape::Box},
-                                                                 {"sphere", MeshShape::Sphere},
-                                                                 {"cylinder", MeshShape::Cylinder},
-                                                                 {"capsule", MeshShape::Capsule},
-                                                                 {"quad", MeshShape::Quad}};
+                                                                {"sphere", MeshShape::Sphere},
+                                                                {"cylinder", MeshShape::Cylinder},
+                                                                {"capsule", MeshShape::Capsule},
+                                                                {"quad", MeshShape::Quad}};
     for (const auto& [n, s] : kShapes)
         if (name == n) {
             out = s;
@@ -37,10 +37,14 @@ void MeshRenderer::Load(const nlohmann::json& j) {
     ReadField(j, "color", color);
     ReadField(j, "material", material);
     if (ReadField(j, "shadow", s)) {
-        if (s == "auto") shadow = Shadow::Auto;
-        else if (s == "on") shadow = Shadow::On;
-        else if (s == "off") shadow = Shadow::Off;
-        else Log::ErrorF("MeshRenderer on {}: shadow \"{}\" is not auto, on or off; using auto", where, s);
+        if (s == "auto")
+            shadow = Shadow::Auto;
+        else if (s == "on")
+            shadow = Shadow::On;
+        else if (s == "off")
+            shadow = Shadow::Off;
+        else
+            Log::ErrorF("MeshRenderer on {}: shadow \"{}\" is not auto, on or off; using auto", where, s);
     }
     ReadField(j, "poses", poses);
 }
@@ -60,6 +64,8 @@ void MeshRenderer::SetMaterial(const std::string& name) {
     material_ = nullptr;
 }
 
-void RegisterRenderComponents() { ComponentRegistry::Register<MeshRenderer>("MeshRenderer"); }
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+}
 
 }  // namespace fw

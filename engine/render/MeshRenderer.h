@@ -24,14 +24,14 @@ namespace fw {
 class Material;
 
 class MeshRenderer : public Component {
-public:
+  public:
     enum class Shadow { Auto, On, Off };
 
     MeshShape shape = MeshShape::Box;
-    Vector3 size{1, 1, 1};      // local units
-    Vector3 center;             // local units
+    Vector3 size{1, 1, 1};  // local units
+    Vector3 center;         // local units
     Color color = Color::white();
-    std::string material;       // material name; empty: plain lit
+    std::string material;  // material name; empty: plain lit
     Shadow shadow = Shadow::Auto;
     std::string poses = "Default";  // pose table name
 
@@ -45,7 +45,7 @@ public:
     /// Parses "box", "sphere", "cylinder", "capsule", "quad"; false for anything else.
     static bool ParseShape(const std::string& name, MeshShape& out);
 
-private:
+  private:
     Material* material_ = nullptr;  // cached lookup of `material`, owned by MaterialLibrary
     std::string materialLoaded_;    // the name material_ was looked up for
 };

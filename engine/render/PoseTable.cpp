@@ -25,11 +25,16 @@ Pose Pose::Weighted(float w) const {
 
 float PoseTable::Shape(Curve c, float t) {
     switch (c) {
-        case Curve::Linear: return t;
-        case Curve::Ease: return 1 - (1 - t) * (1 - t);
-        case Curve::Wave: return 0.5f - 0.5f * std::cos(2 * Mathf::PI * t);
-        case Curve::Bounce: return std::fabs(std::sin(Mathf::PI * t));
-        case Curve::Hold: return 1;
+        case Curve::Linear:
+            return t;
+        case Curve::Ease:
+            return 1 - (1 - t) * (1 - t);
+        case Curve::Wave:
+            return 0.5f - 0.5f * std::cos(2 * Mathf::PI * t);
+        case Curve::Bounce:
+            return std::fabs(std::sin(Mathf::PI * t));
+        case Curve::Hold:
+            return 1;
     }
     return t;
 }
@@ -57,9 +62,11 @@ bool PoseTable::ReadChannel(const nlohmann::json& j, const char* key, Channel& c
     ReadField(c, "to", ch.to);
     std::string curve;
     if (ReadField(c, "curve", curve)) {
-        static const std::pair<const char*, Curve> kCurves[] = {
-            {"linear", Curve::Linear}, {"ease", Curve::Ease}, {"wave", Curve::Wave},
-            {"bounce", Curve::Bounce}, {"hold", Curve::Hold}};
+        static const std::pair<const char*, Curve> kCurves[] = {{"linear", Curve::Linear},
+                                                                {"ease", Curve::Ease},
+                                                                {"wave", Curve::Wave},
+                                                                {"bounce", Curve::Bounce},
+                                                                {"hold", Curve::Hold}};
         bool found = false;
         for (const auto& [n, v] : kCurves)
             if (curve == n) ch.curve = v, found = true;
@@ -87,7 +94,8 @@ void PoseTable::Load(const nlohmann::json& j, const std::string& source) {
         entry.loopSet = ReadField(e, "loop", entry.loop);
         ReadField(e, "pivot", entry.pivot);
         ReadField(e, "visible", entry.visible);
-        if (!ReadChannel(e, "move", entry.move, {}, where) || !ReadChannel(e, "rotate", entry.rotate, {}, where) ||
+        if (!ReadChannel(e, "move", entry.move, {}, where) ||
+            !ReadChannel(e, "rotate", entry.rotate, {}, where) ||
             !ReadChannel(e, "scale", entry.scale, Vector3::one(), where))
             continue;
         entries_[name] = entry;
@@ -125,8 +133,10 @@ const PoseTable& PoseLibrary::Get(const std::string& name) {
     const std::string path = "Poses/" + name;
     if (auto text = engine_.resources().LoadText(path)) {
         nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_discarded()) Log::ErrorF("pose table {}: malformed JSON; no poses", path);
-        else t->Load(j, path);
+        if (j.is_discarded())
+            Log::ErrorF("pose table {}: malformed JSON; no poses", path);
+        else
+            t->Load(j, path);
     } else {
         Log::ErrorF("pose table {}: not found; no poses", path);
     }

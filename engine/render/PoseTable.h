@@ -29,10 +29,10 @@ namespace fw {
 
 /// A model's pose offset in its own local space.
 struct Pose {
-    Vector3 move;               // local units
-    Vector3 rotate;             // Euler degrees, applied about `pivot`
-    Vector3 scale{1, 1, 1};     // factors, applied about `pivot`
-    Vector3 pivot;              // local units
+    Vector3 move;            // local units
+    Vector3 rotate;          // Euler degrees, applied about `pivot`
+    Vector3 scale{1, 1, 1};  // factors, applied about `pivot`
+    Vector3 pivot;           // local units
     bool visible = true;
     /// True when the pose changes nothing.
     bool IsIdentity() const;
@@ -41,7 +41,7 @@ struct Pose {
 };
 
 class PoseTable {
-public:
+  public:
     /// Reads the table; bad entries are error lines naming `source` and are skipped.
     void Load(const nlohmann::json& j, const std::string& source);
     /// The pose for a state (looked up by state name, then by clip name) at `normalizedTime`
@@ -54,7 +54,7 @@ public:
     /// True when the table has an entry of that name.
     bool Has(const std::string& name) const { return entries_.count(name) > 0; }
 
-private:
+  private:
     enum class Curve { Linear, Ease, Wave, Bounce, Hold };
     struct Channel {
         bool used = false;
@@ -80,12 +80,12 @@ private:
 /// Pose tables by name, loaded from "Poses/<name>" on first use (an engine service; a missing
 /// table is one error line and an empty table).
 class PoseLibrary : public EngineService {
-public:
+  public:
     explicit PoseLibrary(Engine& engine) : engine_(engine) {}
     /// The table `name`; never null.
     const PoseTable& Get(const std::string& name);
 
-private:
+  private:
     Engine& engine_;
     std::map<std::string, std::unique_ptr<PoseTable>> tables_;
 };

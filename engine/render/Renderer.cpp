@@ -42,14 +42,17 @@ GLuint MakeTexture(int w, int h, bool oneChannel, const void* pixels, bool mipma
                     for (int c = 0; c < channels; ++c) {
                         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
                         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-                        auto at = [&](int xx, int yy) { return int(level[(size_t(yy) * w + xx) * channels + c]); };
+                        auto at = [&](int xx, int yy) {
+                            return int(level[(size_t(yy) * w + xx) * channels + c]);
+                        };
                         next[(size_t(y) * nw + x) * channels + c] =
                             uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
                     }
             level.swap(next);
             w = nw;
             h = nh;
-            glTexImage2D(GL_TEXTURE_2D, levels++, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+            glTexImage2D(GL_TEXTURE_2D, levels++, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
+                         level.data());
         }
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
@@ -98,12 +101,14 @@ GpuMesh& Renderer::Gpu::Mesh(int key) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 2), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * 2), data.indices.data(),
+                 GL_STATIC_DRAW);
     m.indexCount = GLsizei(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     for (int i = 0; i < kInstanceAttribs; ++i) {
         glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(uintptr_t(i * 16)));
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(uintptr_t(i * 16)));
         glVertexAttribDivisor(2 + i, 1);
     }
     glBindVertexArray(0);
@@ -112,7 +117,9 @@ GpuMesh& Renderer::Gpu::Mesh(int key) {
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {}
 
-Renderer::~Renderer() { Stop(); }
+Renderer::~Renderer() {
+    Stop();
+}
 
 bool Renderer::Start() {
     if (gpu_) return true;
@@ -169,7 +176,8 @@ bool Renderer::Start() {
     g->discTexture = MakeTexture(kDisc, kDisc, false, disc.data(), false);
     g->font = Font::Load(settings_.fontPath);
     if (g->font)
-        g->fontTexture = MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, g->font->atlas().data(), true);
+        g->fontTexture =
+            MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, g->font->atlas().data(), true);
 
     gpu_ = std::move(g);
     drawHook_ = engine_.AddHook(FrameStage::Draw, [this] {

@@ -21,36 +21,37 @@ namespace fw {
 namespace render {
 struct CameraSetup;
 struct DrawItem;
-}
+}  // namespace render
 
 /// Look of the scene; defaults suit the game's bright diagonal view.
 struct RenderSettings {
-    Color clearColor{0.72f, 0.86f, 0.93f, 1};      // behind everything when no camera says otherwise
-    Vector3 lightDirection{0.5f, -1.0f, 0.3f};     // world direction the light travels (normalized on use)
-    Color lightColor{0.62f, 0.62f, 0.6f, 1};       // diffuse strength of the directional light
-    Color ambientColor{0.46f, 0.47f, 0.52f, 1};    // light everywhere
-    Color shadowColor{0.05f, 0.06f, 0.1f, 1};      // blob shadows (alpha comes from height)
-    float shadowOpacity = 0.42f;                   // blob shadow alpha at zero height
+    Color clearColor{0.72f, 0.86f, 0.93f, 1};    // behind everything when no camera says otherwise
+    Vector3 lightDirection{0.5f, -1.0f, 0.3f};   // world direction the light travels (normalized on use)
+    Color lightColor{0.62f, 0.62f, 0.6f, 1};     // diffuse strength of the directional light
+    Color ambientColor{0.46f, 0.47f, 0.52f, 1};  // light everywhere
+    Color shadowColor{0.05f, 0.06f, 0.1f, 1};    // blob shadows (alpha comes from height)
+    float shadowOpacity = 0.42f;                 // blob shadow alpha at zero height
     // The default camera, until the scene has a main Camera: orthographic, at this position,
     // looking at the world origin along the diagonal.
     Vector3 defaultCameraPosition{-7, 14, -7};
-    float defaultOrthographicSize = 7.0f;          // half the view height, world units
-    Vector3 uiLightDirection{0.35f, -0.55f, 0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
+    float defaultOrthographicSize = 7.0f;  // half the view height, world units
+    Vector3 uiLightDirection{0.35f, -0.55f,
+                             0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
 /// What a frame drew (tests and benchmarks).
 struct RenderCounters {
-    int meshes = 0;        // MeshRenderers drawn in the scene pass
-    int uiMeshes = 0;      // MeshRenderers drawn in the UI pass
-    int shadows = 0;       // blob shadows
-    int particles = 0;     // particle quads
-    int uiQuads = 0;       // UI image and glyph quads
+    int meshes = 0;     // MeshRenderers drawn in the scene pass
+    int uiMeshes = 0;   // MeshRenderers drawn in the UI pass
+    int shadows = 0;    // blob shadows
+    int particles = 0;  // particle quads
+    int uiQuads = 0;    // UI image and glyph quads
     int drawCalls = 0;
 };
 
 class Renderer : public EngineService {
-public:
+  public:
     explicit Renderer(Engine& engine);
     ~Renderer() override;
 
@@ -77,7 +78,7 @@ public:
 
     struct Gpu;  // GL objects (Renderer_local.h)
 
-private:
+  private:
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,

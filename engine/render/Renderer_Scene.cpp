@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer_local.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 
 namespace fw {
@@ -16,7 +16,9 @@ using namespace render;
 namespace render {
 
 namespace {
-void Store(float* dst, const Color& c) { dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a; }
+void Store(float* dst, const Color& c) {
+    dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a;
+}
 }  // namespace
 
 int MeshKey(MeshShape shape, float capsuleHeight) {
@@ -51,7 +53,8 @@ Matrix4x4 Matrix4x4FromInstance(const MeshInstance& inst) {
     return m;
 }
 
-bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, DrawItem& item) {
+bool BuildMeshInstance(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace,
+                       DrawItem& item) {
     float capsule = 2;
     const Matrix4x4 m = world * ShapeMatrix(mr, capsule);
     Color color = mr.color;
@@ -151,18 +154,23 @@ struct SceneCollector {
         for (Transform* ch : t->children()) Visit(ch, world, modelSpace, caster);
     }
 
-    void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster, bool onBody) {
+    void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster,
+                 bool onBody) {
         DrawItem item;
         const bool drawn = BuildMeshInstance(mr, world, modelSpace, item);
         const Box3 bounds = Bounds(Matrix4x4FromInstance(item.instance));
-        if (caster >= 0) casters[size_t(caster)].Add(bounds);
-        else if (!onBody) receivers.push_back(bounds);
+        if (caster >= 0)
+            casters[size_t(caster)].Add(bounds);
+        else if (!onBody)
+            receivers.push_back(bounds);
         if (!drawn) return;
         ++meshes;
         Vector3 centre{item.instance.model[12], item.instance.model[13], item.instance.model[14]};
         item.depth = Vector3::Dot(centre - camera.position, camera.forward);
-        if (item.instance.color[3] < 1) transparent.push_back(item);
-        else opaque.push_back(item);
+        if (item.instance.color[3] < 1)
+            transparent.push_back(item);
+        else
+            opaque.push_back(item);
     }
 };
 
@@ -267,7 +275,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
         g.discProgram.Use();
         glUniformMatrix4fv(g.discProgram.Uniform("uViewProj"), 1, GL_FALSE, cam.viewProjection.m);
         // Facing the camera; the size is the particle's side, so half of it per corner unit.
-        glUniform3f(g.discProgram.Uniform("uRight"), cam.right.x * 0.5f, cam.right.y * 0.5f, cam.right.z * 0.5f);
+        glUniform3f(g.discProgram.Uniform("uRight"), cam.right.x * 0.5f, cam.right.y * 0.5f,
+                    cam.right.z * 0.5f);
         glUniform3f(g.discProgram.Uniform("uUp"), cam.up.x * 0.5f, cam.up.y * 0.5f, cam.up.z * 0.5f);
         glUniform1f(g.discProgram.Uniform("uInner"), 0.55f);
         glBindBuffer(GL_ARRAY_BUFFER, g.particleVbo);
@@ -317,7 +326,8 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
     ShaderProgram* bound = nullptr;
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
-        while (j < items.size() && items[j].meshKey == items[i].meshKey && items[j].reveal == items[i].reveal) ++j;
+        while (j < items.size() && items[j].meshKey == items[i].meshKey && items[j].reveal == items[i].reveal)
+            ++j;
         ShaderProgram* program = items[i].reveal ? &g.revealProgram : &g.meshProgram;
         if (program != bound) {
             bound = program;
@@ -333,8 +343,9 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         for (int k = 0; k < 7; ++k)
-            glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<void*>(uintptr_t(base + i * sizeof(MeshInstance) + k * 16)));
+            glVertexAttribPointer(
+                2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                reinterpret_cast<void*>(uintptr_t(base + i * sizeof(MeshInstance) + k * 16)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(j - i));
         ++counters_.drawCalls;
         i = j;

@@ -35,7 +35,8 @@ int IconScale(const Sprite& s) {
 }
 
 Bitmap DecodeSprite(const Sprite& s) {
-    if (s.kind == Sprite::Kind::Vector) return RasteriseIcon(s.vector, "Atlas/" + s.group + " icon " + s.name, IconScale(s));
+    if (s.kind == Sprite::Kind::Vector)
+        return RasteriseIcon(s.vector, "Atlas/" + s.group + " icon " + s.name, IconScale(s));
     return LoadBitmap(s.file);
 }
 
@@ -48,9 +49,12 @@ Matrix4x4 WorldMatrixOf(const Transform* t) {
 UiFill FillOf(const Image& img) {
     if (img.type() != Image::Type::Filled) return UiFill::None;
     switch (img.fillMethod()) {
-        case Image::FillMethod::Horizontal: return UiFill::Horizontal;
-        case Image::FillMethod::Vertical: return UiFill::Vertical;
-        case Image::FillMethod::Radial360: return UiFill::Radial360;
+        case Image::FillMethod::Horizontal:
+            return UiFill::Horizontal;
+        case Image::FillMethod::Vertical:
+            return UiFill::Vertical;
+        case Image::FillMethod::Radial360:
+            return UiFill::Radial360;
     }
     return UiFill::None;
 }
@@ -102,7 +106,8 @@ struct UiCollector {
         SpriteSlot slot;
         slot.texture = gpu.whiteTexture;
         if (const auto& s = img.sprite()) {
-            const SpriteSlot& found = gpu.sprites.Get(s->group + "/" + s->name, [&] { return DecodeSprite(*s); });
+            const SpriteSlot& found =
+                gpu.sprites.Get(s->group + "/" + s->name, [&] { return DecodeSprite(*s); });
             if (found.texture) slot = found;
             if (img.preserveAspect() && s->size.x > 0 && s->size.y > 0) {
                 // The largest rect of the sprite's aspect inside the element's, centred.
@@ -113,8 +118,8 @@ struct UiCollector {
             }
         }
         gpu.ui.SetTexture(slot.texture, false);
-        gpu.ui.AddImage(r, slot.u0, slot.v0, slot.u1, slot.v1, c, FillOf(img), img.fillAmount(), img.fillOrigin(),
-                        img.fillClockwise());
+        gpu.ui.AddImage(r, slot.u0, slot.v0, slot.u1, slot.v1, c, FillOf(img), img.fillAmount(),
+                        img.fillOrigin(), img.fillClockwise());
     }
 
     void AddText(const Text& txt, const UiRect& r, float alpha) {
@@ -197,8 +202,8 @@ void Renderer::DrawUI(int width, int height) {
     counters_.uiMeshes = uc.meshes;
     if (g.ui.vertices().empty() && g.uiModels.empty()) return;
     // Overlay: screen pixels from the bottom left, z toward the viewer mirrored as in the scene.
-    const Matrix4x4 proj = Matrix4x4::Ortho(0, float(width), 0, float(height), -10000, 10000) *
-                           Matrix4x4::Scale({1, 1, -1});
+    const Matrix4x4 proj =
+        Matrix4x4::Ortho(0, float(width), 0, float(height), -10000, 10000) * Matrix4x4::Scale({1, 1, -1});
     glDisable(GL_DEPTH_TEST);
     DrawUiBatch(proj, true);
 }
@@ -234,7 +239,8 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
                     for (int i = 0; i < 8; ++i) {
                         const Vector3 p = mm.MultiplyPoint3x4(
                             {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
-                        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                        y1 = std::max(y1, p.y);
                     }
                 }
                 glEnable(GL_SCISSOR_TEST);
@@ -247,7 +253,8 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
             if (m.alpha >= 1) glDisable(GL_BLEND);
-            DrawInstances(m.items, projection, overlay ? settings_.uiLightDirection : settings_.lightDirection);
+            DrawInstances(m.items, projection,
+                          overlay ? settings_.uiLightDirection : settings_.lightDirection);
             glEnable(GL_BLEND);
             if (overlay) glDisable(GL_DEPTH_TEST);
             glDepthMask(overlay ? GL_TRUE : GL_FALSE);

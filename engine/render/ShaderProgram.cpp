@@ -27,7 +27,9 @@ GLuint Compile(GLenum type, const char* body, const std::string& name) {
 
 }  // namespace
 
-ShaderProgram::~ShaderProgram() { Release(); }
+ShaderProgram::~ShaderProgram() {
+    Release();
+}
 
 void ShaderProgram::Release() {
     if (program_) glDeleteProgram(program_);
@@ -63,7 +65,9 @@ bool ShaderProgram::Build(const std::string& name, const char* vertexBody, const
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::Uniform(const char* name) {
     auto it = uniforms_.find(name);

@@ -9,7 +9,7 @@
 namespace fw::render {
 
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
@@ -25,7 +25,7 @@ public:
     int Uniform(const char* name);
     bool valid() const { return program_ != 0; }
 
-private:
+  private:
     unsigned program_ = 0;
     std::unordered_map<std::string, int> uniforms_;
 };

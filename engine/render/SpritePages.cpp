@@ -25,7 +25,9 @@ GLuint NewTexture(int w, int h, const void* pixels) {
 
 }  // namespace
 
-SpritePages::~SpritePages() { Release(); }
+SpritePages::~SpritePages() {
+    Release();
+}
 
 void SpritePages::Release() {
     for (const Page& p : pages_) glDeleteTextures(1, &p.texture);
@@ -78,7 +80,8 @@ SpriteSlot SpritePages::Place(const Bitmap& img) {
     std::vector<uint8_t> padded(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int sx = std::clamp(x - kBorder, 0, img.width - 1), sy = std::clamp(y - kBorder, 0, img.height - 1);
+            const int sx = std::clamp(x - kBorder, 0, img.width - 1),
+                      sy = std::clamp(y - kBorder, 0, img.height - 1);
             const uint8_t* src = &img.rgba[(size_t(sy) * img.width + sx) * 4];
             std::copy(src, src + 4, &padded[(size_t(y) * w + x) * 4]);
         }

@@ -19,7 +19,7 @@ struct SpriteSlot {
 };
 
 class SpritePages {
-public:
+  public:
     SpritePages() = default;
     ~SpritePages();
     SpritePages(const SpritePages&) = delete;
@@ -31,7 +31,7 @@ public:
     /// Deletes every texture (the context must be current).
     void Release();
 
-private:
+  private:
     struct Page {
         unsigned texture = 0;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;  // the open shelf
@@ -39,7 +39,7 @@ private:
     SpriteSlot Place(const Bitmap& img);
 
     std::vector<Page> pages_;
-    std::vector<unsigned> ownTextures_;   // sprites too large for a page
+    std::vector<unsigned> ownTextures_;  // sprites too large for a page
     std::map<std::string, SpriteSlot> slots_;
 };
 

@@ -8,7 +8,9 @@
 namespace fw::render {
 namespace {
 
-uint8_t Byte(float v) { return uint8_t(std::lround(Mathf::Clamp01(v) * 255)); }
+uint8_t Byte(float v) {
+    return uint8_t(std::lround(Mathf::Clamp01(v) * 255));
+}
 
 }  // namespace
 
@@ -69,11 +71,15 @@ void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, 
     if (fill == UiFill::Horizontal || fill == UiFill::Vertical) {
         UiRect cut = r;
         if (fill == UiFill::Horizontal) {
-            if (origin == 1) cut.x0 = r.x1 - w * amount;
-            else cut.x1 = r.x0 + w * amount;
+            if (origin == 1)
+                cut.x0 = r.x1 - w * amount;
+            else
+                cut.x1 = r.x0 + w * amount;
         } else {
-            if (origin == 1) cut.y0 = r.y1 - h * amount;
-            else cut.y1 = r.y0 + h * amount;
+            if (origin == 1)
+                cut.y0 = r.y1 - h * amount;
+            else
+                cut.y1 = r.y0 + h * amount;
         }
         float a0, b0, a1, b1;
         uv(cut.x0, cut.y1, a0, b0);
@@ -90,7 +96,8 @@ void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, 
     const float start = kOriginDeg[std::clamp(origin, 0, 3)] * Mathf::Deg2Rad;
     const float sweep = amount * 2 * Mathf::PI * (clockwise ? -1.0f : 1.0f);
     std::vector<float> angles{0.0f};  // offsets from start along the sweep
-    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw),
+                              std::atan2(-hh, hw)};
     for (float a : corners) {
         float d = a - start;  // bring into (0, 2 pi] along the sweep direction
         if (clockwise) d = -d;
@@ -126,7 +133,8 @@ void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, 
 
 void UiBatch::AddGlyphs(const std::vector<GlyphQuad>& glyphs, float x, float y, float scale, const Color& c) {
     for (const GlyphQuad& g : glyphs)
-        AddQuad({x + g.x0 * scale, y + g.y0 * scale, x + g.x1 * scale, y + g.y1 * scale}, g.u0, g.v0, g.u1, g.v1, c);
+        AddQuad({x + g.x0 * scale, y + g.y0 * scale, x + g.x1 * scale, y + g.y1 * scale}, g.u0, g.v0, g.u1,
+                g.v1, c);
 }
 
 void UiBatch::AddModel(int index) {

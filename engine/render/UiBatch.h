@@ -19,7 +19,7 @@ namespace fw::render {
 
 struct UiVertex {
     float x, y, z;  // after the element's world matrix
-    float u, v;   // texture coordinates
+    float u, v;     // texture coordinates
     uint8_t r, g, b, a;
 };
 
@@ -31,12 +31,12 @@ struct UiRect {
 };
 
 class UiBatch {
-public:
+  public:
     struct Run {
-        unsigned texture = 0;    // GL texture name
-        bool alphaTexture = false;  // one-channel coverage (font atlas)
+        unsigned texture = 0;         // GL texture name
+        bool alphaTexture = false;    // one-channel coverage (font atlas)
         size_t first = 0, count = 0;  // vertices
-        int model = -1;          // >= 0: draw UI model `model` here instead of triangles
+        int model = -1;               // >= 0: draw UI model `model` here instead of triangles
     };
 
     void Clear();
@@ -63,7 +63,7 @@ public:
     /// Number of quads (or quad-equivalents of triangles) added since Clear.
     int quads() const { return int(vertices_.size() / 6); }
 
-private:
+  private:
     void Push(float x, float y, float u, float v, const Color& c);
     Run& Current();
 

@@ -13,7 +13,6 @@
 namespace fw {
 namespace {
 
-
 struct Shape {
     std::function<bool(float, float)> inside;  // point test in icon pixels
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;      // bounds in icon pixels (only these pixels are tested)
@@ -49,12 +48,16 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
         float r = 0, w = 0;
         if (!ReadField(s, "center", c) || !ReadField(s, "radius", r) || r <= 0 ||
             (type == "ring" && (!ReadField(s, "width", w) || w <= 0))) {
-            Log::ErrorF("{}: {} needs center, radius > 0{}; skipped", where, type, type == "ring" ? " and width > 0" : "");
+            Log::ErrorF("{}: {} needs center, radius > 0{}; skipped", where, type,
+                        type == "ring" ? " and width > 0" : "");
             return {};
         }
         const float b0x = c.x - r, b0y = c.y - r, b1x = c.x + r, b1y = c.y + r;
         if (type == "circle")
-            return Shape{[=](float x, float y) { return (Vector2{x, y} - c).sqrMagnitude() <= r * r; }, b0x, b0y, b1x, b1y};
+            return Shape{[=](float x, float y) {
+                             return (Vector2{x, y} - c).sqrMagnitude() <= r * r;
+                         },
+                         b0x, b0y, b1x, b1y};
         return Shape{[=](float x, float y) {
                          const float d = (Vector2{x, y} - c).magnitude();
                          return d <= r && d >= r - w;
@@ -73,7 +76,8 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
         r = std::clamp(r, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
         return Shape{[=](float x, float y) {
                          if (x < lo.x || x > hi.x || y < lo.y || y > hi.y) return false;
-                         const float cx = std::clamp(x, lo.x + r, hi.x - r), cy = std::clamp(y, lo.y + r, hi.y - r);
+                         const float cx = std::clamp(x, lo.x + r, hi.x - r),
+                                     cy = std::clamp(y, lo.y + r, hi.y - r);
                          return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
                      },
                      lo.x, lo.y, hi.x, hi.y};
@@ -88,13 +92,15 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
                      bool in = false;
                      for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
                          const Vector2 &a = pts[i], &b = pts[j];
-                         if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+                         if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+                             in = !in;
                      }
                      return in;
                  },
                  1e30f, 1e30f, -1e30f, -1e30f};
         for (const Vector2& p : pts)
-            sh.x0 = std::min(sh.x0, p.x), sh.y0 = std::min(sh.y0, p.y), sh.x1 = std::max(sh.x1, p.x), sh.y1 = std::max(sh.y1, p.y);
+            sh.x0 = std::min(sh.x0, p.x), sh.y0 = std::min(sh.y0, p.y), sh.x1 = std::max(sh.x1, p.x),
+            sh.y1 = std::max(sh.y1, p.y);
         return sh;
     }
     if (type == "line") {
@@ -105,8 +111,11 @@ Inside MakeShape(const nlohmann::json& s, const std::string& where) {
             return {};
         }
         const float h = w * 0.5f;
-        return Shape{[=](float x, float y) { return SegmentDistance({x, y}, a, b) <= h; }, std::min(a.x, b.x) - h,
-                     std::min(a.y, b.y) - h, std::max(a.x, b.x) + h, std::max(a.y, b.y) + h};
+        return Shape{[=](float x, float y) {
+                         return SegmentDistance({x, y}, a, b) <= h;
+                     },
+                     std::min(a.x, b.x) - h, std::min(a.y, b.y) - h, std::max(a.x, b.x) + h,
+                     std::max(a.y, b.y) + h};
     }
     Log::ErrorF("{}: unknown shape type \"{}\"; skipped", where, type);
     return {};
@@ -142,7 +151,8 @@ Bitmap RasteriseIcon(const nlohmann::json& icon, const std::string& source, int 
             Color c = Color::white();
             ReadField(s, "color", c);
             // Only the pixels of the shape's bounds (icon y grows upward, rows downward).
-            const int px0 = std::max(0, int(std::floor(inside.x0 * scale))), px1 = std::min(img.width, int(std::ceil(inside.x1 * scale)) + 1);
+            const int px0 = std::max(0, int(std::floor(inside.x0 * scale))),
+                      px1 = std::min(img.width, int(std::ceil(inside.x1 * scale)) + 1);
             const int py0 = std::max(0, img.height - int(std::ceil(inside.y1 * scale)) - 1);
             const int py1 = std::min(img.height, img.height - int(std::floor(inside.y0 * scale)) + 1);
             for (int y = py0; y < py1; ++y)
@@ -168,7 +178,8 @@ Bitmap RasteriseIcon(const nlohmann::json& icon, const std::string& source, int 
     img.rgba.resize(acc.size());
     for (size_t i = 0; i < acc.size(); i += 4) {
         const float a = acc[i + 3];
-        for (int k = 0; k < 3; ++k) img.rgba[i + k] = uint8_t(std::lround(Mathf::Clamp01(a > 0 ? acc[i + k] / a : 0) * 255));
+        for (int k = 0; k < 3; ++k)
+            img.rgba[i + k] = uint8_t(std::lround(Mathf::Clamp01(a > 0 ? acc[i + k] / a : 0) * 255));
         img.rgba[i + 3] = uint8_t(std::lround(Mathf::Clamp01(a) * 255));
     }
     return img;

@@ -25,12 +25,15 @@ bool ReadFile(const fs::path& p, std::string& out) {
 }  // namespace
 
 std::string Prefab::name() const {
-    if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
+    if (root.is_object() && root.contains("name") && root["name"].is_string())
+        return root["name"].get<std::string>();
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Resources::Resources(std::string contentRoot) { SetRoot(contentRoot); }
+Resources::Resources(std::string contentRoot) {
+    SetRoot(contentRoot);
+}
 
 void Resources::SetRoot(const std::string& root) {
     cache_.clear();
@@ -48,7 +51,8 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
     if (root_.empty() || path.empty()) return std::nullopt;
     // Resource paths are relative, forward-slashed, and stay below the root.
     fs::path rel(path);
-    bool escapes = rel.is_absolute() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos;
+    bool escapes =
+        rel.is_absolute() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos;
     for (const auto& part : rel)
         if (part == "..") escapes = true;
     if (escapes) {
@@ -153,7 +157,9 @@ void Resources::ApplyNodeFields(SceneObject* o, const nlohmann::json& node, cons
             o->SetLayer(l.get<int>());
         } else if (l.is_string()) {
             int idx = LayerMask::NameToLayer(l.get<std::string>());
-            if (idx < 0) Log::ErrorF("{}: unknown layer \"{}\" on {}; using Default", source, l.get<std::string>(), o->name());
+            if (idx < 0)
+                Log::ErrorF("{}: unknown layer \"{}\" on {}; using Default", source, l.get<std::string>(),
+                            o->name());
             o->SetLayer(idx < 0 ? 0 : idx);
         }
     }

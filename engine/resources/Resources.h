@@ -20,14 +20,14 @@ class Scene;
 
 /// A loaded prefab: the JSON tree of one template (see content/README.md for the format).
 struct Prefab {
-    std::string path;   // resource path it was loaded from
+    std::string path;  // resource path it was loaded from
     nlohmann::json root;
     /// The template's own name (the root node's "name", else the last path element).
     std::string name() const;
 };
 
 class Resources {
-public:
+  public:
     explicit Resources(std::string contentRoot);
 
     /// The content root folder ("" when none is set).
@@ -56,7 +56,7 @@ public:
     /// Forgets cached prefabs (content reload, tests).
     void ClearCache() { cache_.clear(); }
 
-private:
+  private:
     SceneObject* Build(const nlohmann::json& node, Scene& scene, Transform* parent, const std::string& source,
                        int depth);
     void ApplyNodeFields(SceneObject* o, const nlohmann::json& node, const std::string& source);

@@ -6,7 +6,9 @@
 
 namespace fw {
 
-Transform* Component::transform() const { return object_ ? object_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return object_ ? object_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && object_ && object_->activeInHierarchy();

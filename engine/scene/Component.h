@@ -19,7 +19,7 @@ class Collider;
 struct Collision;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -62,7 +62,7 @@ public:
     std::shared_ptr<Component> SharedFromThis() { return shared_from_this(); }
     bool IsDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;  // owner; set before any hook runs

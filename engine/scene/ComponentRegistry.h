@@ -12,7 +12,7 @@ namespace fw {
 class Component;
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Component>()>;
 
     /// Registers (or replaces) the factory for a type name.

@@ -16,7 +16,7 @@ bool IsMarkedDestroyed(const Component* c);
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     explicit Handle(std::weak_ptr<T> w) : ref_(std::move(w)) {}
@@ -44,11 +44,13 @@ public:
         return s;
     }
     /// Identity comparison, also between two handles of destroyed targets.
-    bool operator==(const Handle& o) const { return !ref_.owner_before(o.ref_) && !o.ref_.owner_before(ref_); }
+    bool operator==(const Handle& o) const {
+        return !ref_.owner_before(o.ref_) && !o.ref_.owner_before(ref_);
+    }
     bool operator!=(const Handle& o) const { return !(*this == o); }
     void Reset() { ref_.reset(); }
 
-private:
+  private:
     std::weak_ptr<T> ref_;
 };
 

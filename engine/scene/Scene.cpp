@@ -7,7 +7,9 @@ namespace fw {
 
 Scene::Scene() = default;
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     auto o = std::make_shared<SceneObject>(this, name);
@@ -22,7 +24,9 @@ SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
-void Scene::RegisterComponent(const std::shared_ptr<Component>& c) { updateOrder_.push_back(c); }
+void Scene::RegisterComponent(const std::shared_ptr<Component>& c) {
+    updateOrder_.push_back(c);
+}
 
 void Scene::DestroyRecursive(SceneObject* o) {
     if (o->destroyed_) return;
@@ -96,9 +100,9 @@ void Scene::FlushDestroyed() {
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
     }
     graveyard_.clear();
-    updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
-                                      [](auto& w) { return w.expired(); }),
-                       updateOrder_.end());
+    updateOrder_.erase(
+        std::remove_if(updateOrder_.begin(), updateOrder_.end(), [](auto& w) { return w.expired(); }),
+        updateOrder_.end());
 }
 
 void Scene::UpdateComponents() {

@@ -12,7 +12,7 @@
 namespace fw {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -56,13 +56,13 @@ public:
     /// Live object count (tests and benchmarks).
     size_t objectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class SceneObject;
     friend class Transform;
     void RegisterComponent(const std::shared_ptr<Component>& c);
     void DestroyRecursive(SceneObject* o);
 
-    std::vector<std::shared_ptr<SceneObject>> objects_;  // every live object (owner)
+    std::vector<std::shared_ptr<SceneObject>> objects_;    // every live object (owner)
     std::vector<std::shared_ptr<SceneObject>> graveyard_;  // destroyed, freed at frame end
     std::vector<Transform*> roots_;
     std::vector<std::weak_ptr<Component>> updateOrder_;  // creation order

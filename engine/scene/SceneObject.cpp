@@ -7,8 +7,12 @@
 
 namespace fw {
 
-bool IsMarkedDestroyed(const SceneObject* o) { return o->IsDestroyed(); }
-bool IsMarkedDestroyed(const Component* c) { return c->IsDestroyed(); }
+bool IsMarkedDestroyed(const SceneObject* o) {
+    return o->IsDestroyed();
+}
+bool IsMarkedDestroyed(const Component* c) {
+    return c->IsDestroyed();
+}
 
 SceneObject::SceneObject(Scene* scene, std::string name)
     : scene_(scene), name_(std::move(name)), transform_(this) {}

@@ -15,7 +15,7 @@ namespace fw {
 class Scene;
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-public:
+  public:
     SceneObject(Scene* scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -102,7 +102,7 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     std::shared_ptr<SceneObject> SharedFromThis() { return shared_from_this(); }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -131,7 +131,7 @@ private:
 
 /// Layer names: "Default" is 0, "UI" is 5, "BorderCheck" is 8; others can be added.
 class LayerMask {
-public:
+  public:
     /// Index of a named layer; -1 for an unknown name.
     static int NameToLayer(const std::string& name);
     /// Name of a layer index; "" when unnamed.

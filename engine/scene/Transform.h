@@ -13,7 +13,7 @@ namespace fw {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : object_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -61,7 +61,9 @@ public:
     /// Moves by `delta` in world space.
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
     /// Rotates by Euler degrees about the object's own axes.
-    void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+    void Rotate(const Vector3& eulerDegrees) {
+        SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+    }
 
     /// Parent transform; null for a root.
     Transform* parent() const { return parent_; }
@@ -90,7 +92,7 @@ public:
     /// Caches of derived world values compare it instead of recomputing the pose.
     uint64_t changeStamp() const { return stamp_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     static uint64_t NextStamp() {

@@ -13,7 +13,7 @@ class Engine;
 }
 
 class GameBoot {
-public:
+  public:
     struct Options {
         std::string ads = "ready";  // ad provider behaviour: ready | never | instant
         bool autoplay = false;      // a bot plays from content/solutions/
@@ -33,7 +33,7 @@ public:
     /// the UI root; false when there is no such object.
     static bool ScreenPointOfUI(const std::string& path, fw::Vector2& out);
 
-private:
+  private:
     /// Adds the autoplay bot (its own scene object) with the options' level count and report.
     static void StartAutoplay(fw::Engine& engine, const Options& options);
 };

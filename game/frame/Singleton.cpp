@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void SingletonRegistry::Record(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void SingletonRegistry::Record(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void SingletonRegistry::DestroyAll() {
     // A destructor may touch another singleton and create it again; loop until none are left.
@@ -22,7 +24,9 @@ void SingletonRegistry::DestroyAll() {
     }
 }
 
-size_t SingletonRegistry::Count() { return Resets().size(); }
+size_t SingletonRegistry::Count() {
+    return Resets().size();
+}
 
 std::string SingletonTypeName(const std::type_info& type) {
     int status = 0;

@@ -18,12 +18,12 @@
 
 /// Marks plain singletons.
 class ISingleton {
-public:
+  public:
     virtual ~ISingleton() = default;
 };
 
 class SingletonRegistry {
-public:
+  public:
     /// Records a reset function for a created singleton (called by Singleton<T>).
     static void Record(std::function<void()> reset);
     /// Destroys every plain singleton, newest first, and forgets component singletons' caches.
@@ -34,7 +34,7 @@ public:
 
 template <class T>
 class Singleton : public ISingleton {
-public:
+  public:
     /// The one T, created with its parameterless constructor on first use.
     static T& Instance() {
         if (!instance_) {
@@ -48,10 +48,10 @@ public:
     /// True when the instance exists (no creation).
     static bool HasInstance() { return instance_ != nullptr; }
 
-protected:
+  protected:
     Singleton() = default;
 
-private:
+  private:
     static inline std::unique_ptr<T> instance_;
 };
 
@@ -60,7 +60,7 @@ std::string SingletonTypeName(const std::type_info& type);
 
 template <class T>
 class SingletonMonoBehavior : public fw::Component {
-public:
+  public:
     /// The live T: the cached one, else an active T in the scene, else a new object named after
     /// the type with a new T. Null only when no engine exists.
     static T* Instance() {
@@ -93,7 +93,7 @@ public:
         OnSingletonAwake();
     }
 
-protected:
+  protected:
     /// Runs in Awake for the instance that is kept.
     virtual void OnSingletonAwake() {}
     /// A second T: by default it destroys itself and its object with the warning line.
@@ -105,6 +105,6 @@ protected:
         scene->Destroy(o);
     }
 
-private:
+  private:
     static inline fw::Handle<T> instance_;
 };

@@ -24,7 +24,9 @@ void GuildMgr::InitGuild() {
     finishGuild = LocalSave::GetInt(SaveKey::Guild, 0) == 1;
 }
 
-void GuildMgr::Clear() { ClearMsg(); }
+void GuildMgr::Clear() {
+    ClearMsg();
+}
 
 void GuildMgr::OnNextGuildStage() {
     guildStage += 1;

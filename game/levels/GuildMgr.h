@@ -6,7 +6,7 @@
 #include "game/frame/Singleton.h"
 
 class GuildMgr : public Singleton<GuildMgr> {
-public:
+  public:
     bool finishGuild = false;  // the guide has been finished (saved as "Guild" = 1)
     int guildStage = 0;        // the current stage, 0 to 4
 

@@ -24,16 +24,22 @@ void ReportLevel(const fw::SceneObject* level) {
 
 SceneMgr::~SceneMgr() = default;
 
-int SceneMgr::Scene() const { return LocalSave::GetInt(SCENE_ID, 1); }
+int SceneMgr::Scene() const {
+    return LocalSave::GetInt(SCENE_ID, 1);
+}
 
 void SceneMgr::SetScene(int value) {
     LocalSave::SetInt(SCENE_ID, value);
     Send::SendMsg(SendType::SceneChange);
 }
 
-int SceneMgr::CurScene() const { return LocalSave::GetInt(CURSCENE_ID, 1); }
+int SceneMgr::CurScene() const {
+    return LocalSave::GetInt(CURSCENE_ID, 1);
+}
 
-void SceneMgr::SetCurScene(int value) { LocalSave::SetInt(CURSCENE_ID, value); }
+void SceneMgr::SetCurScene(int value) {
+    LocalSave::SetInt(CURSCENE_ID, value);
+}
 
 void SceneMgr::Init() {
     InitMsg();
@@ -60,7 +66,9 @@ void SceneMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
 }
 
-void SceneMgr::Clear() { ClearMsg(); }
+void SceneMgr::Clear() {
+    ClearMsg();
+}
 
 fw::SceneObject* SceneMgr::TakeLevel(int file) {
     ObjectPool& pool = ObjectPool::Instance();
@@ -105,7 +113,9 @@ void SceneMgr::ShowRate() {
     if (CurScene() == kRateLevel) Send::SendMsg(SendType::ShowRate);
 }
 
-void SceneMgr::SDKEvent() { SDKBundle::TrackCustomEvent("SceneLevel", {CurScene()}); }
+void SceneMgr::SDKEvent() {
+    SDKBundle::TrackCustomEvent("SceneLevel", {CurScene()});
+}
 
 void SceneMgr::Update() {
     if (curSceneView) curSceneView->Player2dMove();
@@ -117,7 +127,9 @@ void SceneMgr::OnRestart() {
 
 // Skip advances even while no level exists: it is how play gets past a level file that could
 // not be built, and the counters it moves live in the save, not in the level.
-void SceneMgr::OnSkip() { NextScene(); }
+void SceneMgr::OnSkip() {
+    NextScene();
+}
 
 void SceneMgr::OnCloseDoor() {
     if (curSceneView && curSceneView->EndDoor) curSceneView->EndDoor->CloseDoor();

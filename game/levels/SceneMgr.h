@@ -16,12 +16,12 @@
 #include "game/levels/SceneView.h"
 
 class SceneMgr : public Singleton<SceneMgr> {
-public:
+  public:
     static constexpr const char* SCENE_ID = "SCENE_ID";        // save key of the level file number
     static constexpr const char* CURSCENE_ID = "CURSCENE_ID";  // save key of the level number
-    static constexpr int kLastScene = 25;   // authored level files run from 1 to 25
-    static constexpr int kWrapScene = 4;    // the file played after the last one
-    static constexpr int kRateLevel = 4;    // the level number at which the rating prompt shows
+    static constexpr int kLastScene = 25;                      // authored level files run from 1 to 25
+    static constexpr int kWrapScene = 4;                       // the file played after the last one
+    static constexpr int kRateLevel = 4;  // the level number at which the rating prompt shows
 
     /// The level being played; null while no level could be built.
     std::unique_ptr<SceneView> curSceneView;
@@ -77,6 +77,6 @@ public:
     /// FinishGuild: hides the guide marks.
     void OnFinishGuild();
 
-private:
+  private:
     fw::SceneObject* TakeLevel(int file);
 };

@@ -31,9 +31,12 @@ void SpringAppear(fw::Transform* t) {
 void SpringDisappear(fw::Transform* t) {
     auto& tweens = fw::TweenManager::Current();
     fw::Handle<fw::SceneObject> o(t->gameObject());
-    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.3f)).Append(tweens.Scale(t, 0.0f, 0.4f)).AppendCallback([o] {
-        if (fw::SceneObject* obj = o.Get()) obj->SetActive(false);
-    });
+    tweens.Sequence()
+        .Append(tweens.Scale(t, 1.2f, 0.3f))
+        .Append(tweens.Scale(t, 0.0f, 0.4f))
+        .AppendCallback([o] {
+            if (fw::SceneObject* obj = o.Get()) obj->SetActive(false);
+        });
 }
 
 }  // namespace
@@ -74,7 +77,8 @@ const std::vector<SceneView::TagRow>& SceneView::TagTable() {
 
 SceneView::SceneView(fw::SceneObject* level) : go(level) {
     if (level)
-        if (fw::Transform* g = level->transform()->Find("Guild")) guildRoot_ = fw::Handle<fw::SceneObject>(g->gameObject());
+        if (fw::Transform* g = level->transform()->Find("Guild"))
+            guildRoot_ = fw::Handle<fw::SceneObject>(g->gameObject());
 }
 
 fw::Transform* SceneView::Tran() const {
@@ -109,11 +113,13 @@ void SceneView::InitItem() {
     }
     id = IdOf(root->name());
     const std::string rootName = "Item_" + id;
-    if (fw::Transform* t = root->transform()->Find(rootName)) itemRoot_ = fw::Handle<fw::SceneObject>(t->gameObject());
+    if (fw::Transform* t = root->transform()->Find(rootName))
+        itemRoot_ = fw::Handle<fw::SceneObject>(t->gameObject());
     if (fw::SceneObject* items = itemRoot_.Get()) {
         Assemble(items);
     } else {
-        fw::Log::ErrorF("{}: no item root \"{}\"; the level has no key, exit door or items", root->name(), rootName);
+        fw::Log::ErrorF("{}: no item root \"{}\"; the level has no key, exit door or items", root->name(),
+                        rootName);
     }
     CheckParts(root);
     Guild();
@@ -186,7 +192,8 @@ void SceneView::Player2dMove() {
 
 fw::SceneObject* SceneView::Mark(int stage) const {
     if (stage < 0 || stage >= static_cast<int>(guildList.size())) {
-        fw::Log::ErrorF("{}: no guide mark for stage {} (the level has {})", LevelName(), stage, guildList.size());
+        fw::Log::ErrorF("{}: no guide mark for stage {} (the level has {})", LevelName(), stage,
+                        guildList.size());
         return nullptr;
     }
     return guildList[static_cast<size_t>(stage)].Get();

@@ -28,7 +28,7 @@
 #include "game/objects/KeyView.h"
 
 class SceneView {
-public:
+  public:
     /// A row of the tag table: children tagged `tag` are wrapped by `wrap`. Rows whose view has
     /// not been written yet have no `wrap`: their children are recognised and listed in items()
     /// (so the level's parts can be checked) but not wrapped. The views own the level's contact
@@ -108,7 +108,7 @@ public:
     /// The tag table, in the order children are compared with it.
     static const std::vector<TagRow>& TagTable();
 
-private:
+  private:
     void Assemble(fw::SceneObject* root);
     void CheckParts(fw::SceneObject* root);
     fw::SceneObject* Mark(int stage) const;

@@ -2,16 +2,22 @@
 // the same seed and inputs makes the same choices.
 #include "game/util/ToolMgr.h"
 
-fw::Random& ToolMgr::Rng() { return fw::Engine::Current().random(); }
+fw::Random& ToolMgr::Rng() {
+    return fw::Engine::Current().random();
+}
 
-int ToolMgr::Range(int min, int max) { return Rng().Range(min, max); }
+int ToolMgr::Range(int min, int max) {
+    return Rng().Range(min, max);
+}
 
 int ToolMgr::RangeWithMax(int min, int max) {
     if (max < min) return min;
     return Rng().Range(min, max + 1);
 }
 
-bool ToolMgr::RangeTrueOrFalse() { return Rng().value() >= 0.5f; }
+bool ToolMgr::RangeTrueOrFalse() {
+    return Rng().value() >= 0.5f;
+}
 
 int ToolMgr::RandomRange(const std::vector<int>& list) {
     if (list.empty()) {

@@ -18,7 +18,7 @@ namespace {
 // jump_2_air -> Idle on the trigger "Land", any state -> death on the trigger "Die", Walk scaled by
 // the float "Speed" (1.2 by default; Walk lasts 1.2 s, so one loop per second at the default).
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         object = engine.scene().CreateObject("char_01");
         animator = object->AddComponent<Animator>();

@@ -41,7 +41,7 @@ const View kViews[] = {
 };
 
 class CameraTest : public ::testing::TestWithParam<View> {
-protected:
+  protected:
     void SetUp() override {
         const View& s = GetParam();
         engine.SetScreenSize(s.screen);

@@ -26,7 +26,7 @@ struct Probe : Component {
 };
 
 class SceneGraphTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_events.clear();
         ComponentRegistry::Register<Probe>("Probe");

@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 0.05f;
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     // A stopped, empty system with the given settings.
     ParticleSystem* Make(const ParticleSettings& s, const char* name = "fx") {
         ParticleSystem* ps = engine.scene().CreateObject(name)->AddComponent<ParticleSystem>();

@@ -22,7 +22,9 @@ float Area(const UiBatch& b) {
     float a = 0;
     const auto& v = b.vertices();
     for (size_t i = 0; i + 2 < v.size(); i += 3)
-        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) * 0.5f;
+        a += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) -
+                       (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y)) *
+             0.5f;
     return a;
 }
 
@@ -39,8 +41,8 @@ TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
         bool clockwise;
         float amount;
     };
-    const Case cases[] = {{UiFill::Horizontal, 0, true, 0.3f}, {UiFill::Horizontal, 1, true, 0.3f},
-                          {UiFill::Vertical, 0, true, 0.75f},  {UiFill::Radial360, 0, true, 0.125f},
+    const Case cases[] = {{UiFill::Horizontal, 0, true, 0.3f},  {UiFill::Horizontal, 1, true, 0.3f},
+                          {UiFill::Vertical, 0, true, 0.75f},   {UiFill::Radial360, 0, true, 0.125f},
                           {UiFill::Radial360, 0, true, 0.625f}, {UiFill::Radial360, 2, false, 0.375f},
                           {UiFill::Radial360, 1, true, 0.875f}, {UiFill::Radial360, 3, false, 0.5f}};
     const render::UiRect r{10, 20, 210, 120};  // 200 x 100
@@ -67,8 +69,10 @@ TEST(UiFillTest, RadialFillStartsAtItsOriginAndTurnsTheAskedWay) {
         b.AddImage(r, 0, 0, 1, 1, Color::white(), UiFill::Radial360, 0.25f, 0, clockwise);
         for (const auto& v : b.vertices()) {
             EXPECT_LE(v.y, 50.001f);
-            if (clockwise) EXPECT_LE(v.x, 50.001f);
-            else EXPECT_GE(v.x, 49.999f);
+            if (clockwise)
+                EXPECT_LE(v.x, 50.001f);
+            else
+                EXPECT_GE(v.x, 49.999f);
         }
     }
 }
@@ -83,7 +87,8 @@ TEST(FontTest, LayoutWrapsAtSpacesAndAlignsInTheRect) {
     const auto one = font->Layout("Level 12", style, w, h);
     ASSERT_EQ(one.size(), 7u) << "a glyph per character but the space";
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-    for (const auto& g : one) x0 = std::min(x0, g.x0), x1 = std::max(x1, g.x1), y0 = std::min(y0, g.y0), y1 = std::max(y1, g.y1);
+    for (const auto& g : one)
+        x0 = std::min(x0, g.x0), x1 = std::max(x1, g.x1), y0 = std::min(y0, g.y0), y1 = std::max(y1, g.y1);
     EXPECT_NEAR((x0 + x1) * 0.5f, w * 0.5f, 4) << "centred across";
     EXPECT_NEAR((y0 + y1) * 0.5f, h * 0.5f, 8) << "centred down";
 

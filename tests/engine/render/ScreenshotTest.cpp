@@ -13,11 +13,10 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "tests/engine/render/NeedsGl.h"
 #include "engine/render/Bitmap.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRoot.h"
+#include "tests/engine/render/NeedsGl.h"
 
 using namespace fw;
 
@@ -40,7 +40,7 @@ const Color kPanel{0.98f, 0.85f, 0.2f, 1};
 const Color kInk{0.1f, 0.1f, 0.45f, 1};
 
 class ScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FW_SKIP_WITHOUT_GL();
         RegisterRenderComponents();
@@ -70,7 +70,8 @@ protected:
         root->AddComponent<UIRoot>();
         SceneObject* canvas = Element("NormalPanel", root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
         canvas->AddComponent<Canvas>();
-        SceneObject* panel = Element("panel", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {500, 160});
+        SceneObject* panel =
+            Element("panel", canvas->transform(), {0.5f, 1}, {0.5f, 1}, {0, -200}, {500, 160});
         panel->AddComponent<fw::Image>()->SetColor(kPanel);
         SceneObject* label = Element("label", panel->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
         auto* text = label->AddComponent<Text>();
@@ -80,8 +81,8 @@ protected:
         text->SetColor(kInk);
     }
 
-    SceneObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                         Vector2 size) {
+    SceneObject* Element(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                         Vector2 pos, Vector2 size) {
         SceneObject* o = engine.scene().CreateObject(name, parent);
         auto* r = o->AddComponent<RectTransform>();
         r->SetAnchorMin(anchorMin);
@@ -210,7 +211,8 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     mm->color = {0.2f, 0.2f, 0.9f, 1};
     auto* anim = model->AddComponent<Animator>();
     anim->SetController(AnimatorController::FromJson(nlohmann::json::parse(R"({"layers": [{"name": "Base",
-        "states": [{"name": "On"}, {"name": "Off"}, {"name": "death", "length": 0.5}]}]})"), "test"));
+        "states": [{"name": "On"}, {"name": "Off"}, {"name": "death", "length": 0.5}]}]})"),
+                                                     "test"));
 
     int x, y;
     Project({-2, 1.6f, 0}, x, y);  // the upper part of the standing model

@@ -7,7 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Window.h"
-#include "tests/engine/render/NeedsGl.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIRoot.h"
+#include "tests/engine/render/NeedsGl.h"
 
 using namespace fw;
 
@@ -27,7 +27,7 @@ constexpr int kW = 750, kH = 1334;
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
 
 class UiPassTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FW_SKIP_WITHOUT_GL();
         window = Window::Create(WindowMode::Offscreen, 16, 16);

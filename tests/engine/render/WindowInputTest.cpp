@@ -15,7 +15,7 @@ namespace {
 constexpr int kW = 375, kH = 667;
 
 class WindowInputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FW_SKIP_WITHOUT_GL();
         window = Window::Create(WindowMode::Offscreen, kW, kH);
@@ -121,8 +121,9 @@ TEST_F(WindowInputTest, AFingerIsThePrimaryTouchAndCountsOnce) {
 
 TEST_F(WindowInputTest, KeysArriveByLowerCaseName) {
     const std::pair<SDL_Keycode, const char*> keys[] = {
-        {SDLK_LEFT, "left"}, {SDLK_RIGHT, "right"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"}, {SDLK_w, "w"},
-        {SDLK_a, "a"}, {SDLK_s, "s"}, {SDLK_d, "d"}, {SDLK_ESCAPE, "escape"}, {SDLK_F11, "f11"}};
+        {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"}, {SDLK_UP, "up"}, {SDLK_DOWN, "down"},
+        {SDLK_w, "w"},           {SDLK_a, "a"},         {SDLK_s, "s"},   {SDLK_d, "d"},
+        {SDLK_ESCAPE, "escape"}, {SDLK_F11, "f11"}};
     for (const auto& [sym, name] : keys) {
         PushKey(SDL_KEYDOWN, sym);
         Step();

@@ -406,7 +406,7 @@ TEST_F(BusTest, EveryMessageGoesToTheTraceWithReadableArguments) {
         R"({"args":[[0.1,-1.0]],"type":"CtrlDown","value":19})",
         R"({"args":[3,"Key_01"],"type":"PickUpItem","value":24})",
         (R"({"args":["Door_R","Key_01",null,"<(anonymous namespace)::Unnamed>","label",)"
-        R"("<(anonymous namespace)::Elsewhere>"],"type":"OutToDoor","value":32})"),
+         R"("<(anonymous namespace)::Elsewhere>"],"type":"OutToDoor","value":32})"),
         R"({"args":[-5,95],"type":"GoldChange","value":6})",
         R"({"args":[[1.5,0.0,-2.25],"s",false,2.5],"type":"MoveToOffice","value":46})",
         R"({"args":[],"type":"Restart","value":16})",

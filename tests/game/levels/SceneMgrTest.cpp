@@ -18,7 +18,7 @@ struct Counter {
 };
 
 class SceneMgrTest : public LevelFixture {
-protected:
+  protected:
     void SetUp() override {
         LevelFixture::SetUp();
         for (int file : {1, 3, 4, 5, 9, 10, 25}) WritePlainLevel(file);
@@ -112,8 +112,9 @@ TEST_F(SceneMgrTest, RestartKeepsTheCountersAndReportsNothing) {
 }
 
 TEST_F(SceneMgrTest, ListenersAreRegisteredInOrderAndRemovedByClearMsg) {
-    const SendType kinds[] = {SendType::Restart,   SendType::Skip,      SendType::CloseDoor,  SendType::UseItemChange,
-                              SendType::GetKey,    SendType::NextStage, SendType::FinishGuild};
+    const SendType kinds[] = {SendType::Restart,       SendType::Skip,   SendType::CloseDoor,
+                              SendType::UseItemChange, SendType::GetKey, SendType::NextStage,
+                              SendType::FinishGuild};
     auto& table = Send::Instance().broadcastTable;
     mgr.InitMsg();
     for (SendType kind : kinds) {

@@ -12,7 +12,7 @@ using fw::SceneObject;
 namespace {
 
 class SceneViewTest : public LevelFixture {
-protected:
+  protected:
     /// A new view over the pooled level object of `file`, assembled.
     std::unique_ptr<SceneView> Assembled(int file) {
         SceneObject* level = ObjectPool::Instance().Get("Scene", "Scene_" + ToolMgr::DisposeInt(file), false);
@@ -33,8 +33,8 @@ protected:
 TEST_F(SceneViewTest, TagTableListsTheLevelObjectsInItsOrder) {
     std::vector<std::string> tags;
     for (const auto& row : SceneView::TagTable()) tags.push_back(row.tag);
-    EXPECT_EQ(tags, (std::vector<std::string>{"Key", "DoorEnd", "Crate", "Scene2D", "Elevator", "Coin", "Gift",
-                                              "Animal"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"Key", "DoorEnd", "Crate", "Scene2D", "Elevator", "Coin",
+                                              "Gift", "Animal"}));
 }
 
 // Only direct children of the item root count, each once, in child order; other tags are
@@ -82,15 +82,20 @@ TEST_F(SceneViewTest, MissingPartsAreReportedOnceAndSkipped) {
         std::vector<std::string> errors;
     } cases[] = {
         {3, "-", {"Scene_03(Clone): no item root \"Item_03\""}},
-        {4, R"({"name": "exit", "tag": "DoorEnd"})", {"Scene_04(Clone): Item_04 has no child tagged \"Key\""}},
+        {4,
+         R"({"name": "exit", "tag": "DoorEnd"})",
+         {"Scene_04(Clone): Item_04 has no child tagged \"Key\""}},
         {5, R"({"name": "k", "tag": "Key"})", {"Scene_05(Clone): Item_05 has no child tagged \"DoorEnd\""}},
-        {6, R"({"name": "deco"})",
-         {"Scene_06(Clone): Item_06 has no child tagged \"Key\"", "Scene_06(Clone): Item_06 has no child tagged \"DoorEnd\""}},
+        {6,
+         R"({"name": "deco"})",
+         {"Scene_06(Clone): Item_06 has no child tagged \"Key\"",
+          "Scene_06(Clone): Item_06 has no child tagged \"DoorEnd\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         if (c.items == "-")
-            dir.Write("Prefab/Scene/Scene_03.json", R"({"name": "Scene_03", "children": [{"name": "Item_3"}]})");
+            dir.Write("Prefab/Scene/Scene_03.json",
+                      R"({"name": "Scene_03", "children": [{"name": "Item_3"}]})");
         else
             WriteLevel(c.file, c.items);
         log.Clear();
@@ -117,7 +122,9 @@ TEST_F(SceneViewTest, MissingPartsAreReportedOnceAndSkipped) {
 // Teardown returns the level object to the pool once; the next use of that file reuses the same
 // object and a new view assembles it afresh.
 TEST_F(SceneViewTest, ClearDataRecyclesOnceAndTheObjectIsReassembledLater) {
-    WriteLevel(8, R"({"name": "k", "tag": "Key"}, {"name": "exit", "tag": "DoorEnd"}, {"name": "c", "tag": "Coin"})");
+    WriteLevel(
+        8,
+        R"({"name": "k", "tag": "Key"}, {"name": "exit", "tag": "DoorEnd"}, {"name": "c", "tag": "Coin"})");
     auto first = Assembled(8);
     SceneObject* level = first->go.Get();
     first->ClearData();
@@ -135,8 +142,9 @@ TEST_F(SceneViewTest, ClearDataRecyclesOnceAndTheObjectIsReassembledLater) {
 }
 
 TEST_F(SceneViewTest, GuideMarksShowTheCurrentStageWhileTheGuideRuns) {
-    WriteLevel(1, R"({"name": "k", "tag": "Key"}, {"name": "exit", "tag": "DoorEnd"})",
-               R"({"name": "m0", "active": false}, {"name": "m1"}, {"name": "m2", "children": [{"name": "arrow"}]})");
+    WriteLevel(
+        1, R"({"name": "k", "tag": "Key"}, {"name": "exit", "tag": "DoorEnd"})",
+        R"({"name": "m0", "active": false}, {"name": "m1"}, {"name": "m2", "children": [{"name": "arrow"}]})");
     struct Case {
         bool finished;
         int stage;

@@ -122,5 +122,6 @@ TEST_F(TransformHelperTest, ChildrenAreFoundDirectlyThenDepthFirst) {
     EXPECT_EQ(TransformHelper::FindChildByRecursion(b->transform(), "target"), direct->transform());
     EXPECT_EQ(TransformHelper::FindChildByRecursion(root->transform(), "missing"), nullptr);
     EXPECT_FLOAT_EQ(TransformHelper::Distance({0, 5, 0}, {3, -2, 4}), 5);
-    EXPECT_NEAR(TransformHelper::GetAngle({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -90, 1e-4);  // acos differs by libc
+    EXPECT_NEAR(TransformHelper::GetAngle({1, 0, 0}, {0, 0, 1}, {0, 1, 0}), -90,
+                1e-4);  // acos differs by libc
 }
