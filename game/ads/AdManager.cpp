@@ -53,6 +53,7 @@ void AdManager::Init() {
 
 void AdManager::OnDestroy() {
     Unsubscribe();
+    if (IsPlayingAD) HoldGame(false);
 }
 
 void AdManager::Unsubscribe() {
@@ -87,6 +88,7 @@ void AdManager::ShowRewardAD(const std::string& place, CallBack done, CallBack f
         rewardFailedCallBack = std::move(failed);
         SDKBundle::TrackDesignEvent("ad_" + place + "_Reward_Showed");
         IsPlayingAD = true;
+        HoldGame(true);
         fw::AdNetwork::Current().ShowRewarded();
         return;
     }
@@ -124,6 +126,7 @@ void AdManager::OnRewardEarned() {
 
 void AdManager::OnRewardedFailedToShow() {
     SDKBundle::TrackDesignEvent("ad_" + AdName + "_Reward_FailedShow");
+    HoldGame(false);
     CallBack failed = std::move(rewardFailedCallBack);
     rewardFailedCallBack = nullptr;
     if (failed) failed();
@@ -131,6 +134,7 @@ void AdManager::OnRewardedFailedToShow() {
 
 void AdManager::OnRewardedClosed() {
     IsPlayingAD = false;
+    HoldGame(false);
 }
 
 void AdManager::ShowInterstitialAD() {
@@ -144,6 +148,7 @@ void AdManager::ShowInterstitialAD() {
         isReadyInterTime = false;
         curInterTime = 0;
         IsPlayingAD = true;
+        HoldGame(true);
         net.ShowInterstitial();
         return;
     }
@@ -157,6 +162,13 @@ void AdManager::OnInterstitialClosed() {
     curInterTime = 0;
     isReadyInterTime = false;
     IsPlayingAD = false;
+    HoldGame(false);
+}
+
+void AdManager::HoldGame(bool held) {
+    // The level's clock, tweens, timers and physics run on game time; a full-screen ad stops them
+    // until it closes. The ad's own countdown runs on real time.
+    if (fw::Engine* e = fw::Engine::TryCurrent()) e->time().SetScaledHeld(held);
 }
 
 void AdManager::SetRewardAdCount(int count) {

@@ -1,5 +1,5 @@
 #pragma once
 // The level objects' component types that content names.
 
-/// Registers "TriggerProxy" with the component registry (idempotent).
+/// Registers "TriggerProxy", "WaterProxy" and "RotateProxy" with the component registry (idempotent).
 void RegisterObjectComponents();

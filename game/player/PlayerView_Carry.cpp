@@ -9,7 +9,7 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/WindowMgr.h"
+#include "game/ui/gift/GiftWindow.h"
 
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
@@ -158,6 +158,6 @@ void PlayerView::TryPickUpCrate(ButtonView* buttonView) {
 void PlayerView::PickUpGift(GiftView* gift) {
     if (!handleEnable) return;
     StopMove();
-    WindowMgr::Instance().OpenWindow("GiftWindow");
+    if (GiftWindow* w = GiftWindow::Instance()) w->OpenWin();
     if (gift) gift->ClearData();
 }

@@ -4,7 +4,9 @@
 #include "game/ui/WindowMgr.h"
 #include "game/ui/end/EndFailWindow.h"
 #include "game/ui/end/EndWindow.h"
+#include "game/ui/gift/GiftWindow.h"
 #include "game/ui/gift/SettingWindow.h"
+#include "game/ui/gift/TipWindow.h"
 #include "game/ui/main/MainWindow.h"
 #include "game/ui/state/BattleWindow.h"
 #include "game/ui/state/GameOverWindow.h"
@@ -19,4 +21,6 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<MainWindow>();
     WindowMgr::RegisterWindow<EndWindow>();
     WindowMgr::RegisterWindow<EndFailWindow>();
+    WindowMgr::RegisterWindow<GiftWindow>();
+    WindowMgr::RegisterWindow<TipWindow>();
 }

@@ -7,6 +7,7 @@
 #include "game/frame/SaveKeys.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/gift/TipWindow.h"
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
 
@@ -80,7 +81,7 @@ void HudLinks::OpenShop() {
 }
 
 void HudLinks::OpenTip(int tipType) {
-    fw::Log::InfoF("MainWindow: the {} confirmation is not built yet", tipType == 1 ? "skip" : "restart");
+    if (TipWindow* tip = TipWindow::Instance()) tip->OpenWin(static_cast<TipType>(tipType));
 }
 
 void HudLinks::Timer(float seconds, std::function<void()> action) {
