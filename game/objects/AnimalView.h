@@ -11,9 +11,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class AnimalView : public ObjectView {
   public:
@@ -25,11 +25,11 @@ class AnimalView : public ObjectView {
     ~AnimalView() override;
 
     fw::Handle<fw::SceneObject> go;     // the animal object
-    TranRef Tran;                       // its transform
+    fw::TranRef Tran;                   // its transform
     fw::Handle<TriggerProxy> trigger;   // its contact component
     fw::Vector3 originalPos;            // local position when the view was made
     fw::Vector3 originalRot;            // local Euler angles when the view was made, degrees
-    TranRef originalParent;             // parent when the view was made
+    fw::TranRef originalParent;         // parent when the view was made
     fw::Handle<fw::Animator> animator;  // on the child "Animal"
 
     /// Show().

@@ -20,10 +20,10 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ColorType.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class CrateView;
 class FenceView;
@@ -43,10 +43,10 @@ class ButtonView : public ObjectView {
     ~ButtonView() override;
 
     fw::Handle<fw::SceneObject> go;        // the button object
-    TranRef Tran;                          // its transform
+    fw::TranRef Tran;                      // its transform
     fw::Handle<FenceView> fenceView;       // the fence this button switches; empty if none
     ColorType colorType = ColorType::Red;  // from the object's name
-    TranRef crateTran;                     // "Crate": the crate model shown while pressed
+    fw::TranRef crateTran;                 // "Crate": the crate model shown while pressed
     fw::Handle<fw::Animator> animator;     // states "btnUp" and "btnPress"
     fw::Handle<TriggerProxy> trigger;      // the contact component
 

@@ -14,9 +14,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class CoinView : public ObjectView {
   public:
@@ -34,10 +34,10 @@ class CoinView : public ObjectView {
     ~CoinView() override;
 
     fw::Handle<fw::SceneObject> go;     // the coin object
-    TranRef Tran;                       // its transform
+    fw::TranRef Tran;                   // its transform
     fw::Handle<TriggerProxy> trigger;   // its contact component
     fw::Vector3 originalPos;            // local position when the view was made
-    TranRef originalParent;             // parent when the view was made
+    fw::TranRef originalParent;         // parent when the view was made
     fw::Handle<fw::Animator> animator;  // on the child "coin"
 
     /// Show(), the spin back to its default state and enabled.

@@ -15,9 +15,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ColorType.h"
 #include "game/objects/ObjectView.h"
-#include "game/player/TranRef.h"
 
 class ButtonView;
 
@@ -28,7 +28,7 @@ class FenceView : public ObjectView {
     explicit FenceView(fw::SceneObject* go);
 
     fw::Handle<fw::SceneObject> go;        // the fence object
-    TranRef Tran;                          // its transform
+    fw::TranRef Tran;                      // its transform
     fw::Handle<ButtonView> btnView;        // the button that switches this fence; empty if none
     ColorType colorType = ColorType::Red;  // from the object's name
     fw::Handle<fw::Collider> collider;     // blocks the way while enabled

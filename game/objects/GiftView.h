@@ -7,9 +7,9 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class GiftView : public ObjectView {
   public:
@@ -20,7 +20,7 @@ class GiftView : public ObjectView {
     ~GiftView() override;
 
     fw::Handle<fw::SceneObject> go;    // the gift object
-    TranRef Tran;                      // its transform
+    fw::TranRef Tran;                  // its transform
     fw::Handle<TriggerProxy> trigger;  // its contact component
 
     /// Shows the gift object.

@@ -8,8 +8,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
+#include "game/objects/ObjectLinks.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/gift/GiftWindow.h"
 
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
@@ -158,6 +158,6 @@ void PlayerView::TryPickUpCrate(ButtonView* buttonView) {
 void PlayerView::PickUpGift(GiftView* gift) {
     if (!handleEnable) return;
     StopMove();
-    if (GiftWindow* w = GiftWindow::Instance()) w->OpenWin();
+    ObjectLinks::OpenGiftWindow();
     if (gift) gift->ClearData();
 }

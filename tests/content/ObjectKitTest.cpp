@@ -13,7 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/frame/Singleton.h"
 #include "game/objects/AnimalView.h"
 #include "game/objects/ButtonView.h"
