@@ -2,6 +2,6 @@
 // The level objects' component types that content names, and what the level objects ask of the
 // modules above them (ObjectLinks).
 
-/// Registers "TriggerProxy", "WaterProxy" and "RotateProxy" with the component registry and installs the ObjectLinks provider
-/// that answers from PlayerMgr and WindowMgr (idempotent).
+/// Registers "TriggerProxy", "WaterProxy" and "RotateProxy" with the component registry and installs the
+/// ObjectLinks provider that answers from PlayerMgr and WindowMgr (idempotent).
 void RegisterObjectComponents();
