@@ -12,12 +12,9 @@ AnimalView::AnimalView(fw::SceneObject* o) {
     originalParent = t->parent();
     originalPos = t->localPosition();
     originalRot = t->localEulerAngles();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
     animator = fw::Handle<fw::Animator>(Util::GetChildControl<fw::Animator>(o, "Animal"));
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("AnimalView: {} has no TriggerProxy; it never attacks", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "AnimalView", "it never attacks"));
     if (!animator) fw::Log::ErrorF("AnimalView: {} has no \"Animal\" child with an Animator", o->name());
 }
 

@@ -11,13 +11,11 @@
 ButtonView::ButtonView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
     Tran = o->transform();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
     animator = fw::Handle<fw::Animator>(o->GetComponent<fw::Animator>());
     if (fw::Transform* c = o->transform()->Find("Crate")) crateTran = c;
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("ButtonView: {} has no TriggerProxy; it is never pressed", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "ButtonView",
+        "it is never pressed"));
     if (!animator) fw::Log::ErrorF("ButtonView: {} has no Animator", o->name());
     if (!crateTran) fw::Log::ErrorF("ButtonView: {} has no \"Crate\" child", o->name());
 }

@@ -14,12 +14,10 @@ CoinView::CoinView(fw::SceneObject* o) {
     Tran = t;
     originalParent = t->parent();
     originalPos = t->localPosition();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
     animator = fw::Handle<fw::Animator>(Util::GetChildControl<fw::Animator>(o, "coin"));
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("CoinView: {} has no TriggerProxy; the coin cannot be collected", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "CoinView",
+        "the coin cannot be collected"));
     if (!animator) fw::Log::ErrorF("CoinView: {} has no \"coin\" child with an Animator", o->name());
 }
 

@@ -1,16 +1,13 @@
 #include "game/objects/GiftView.h"
 
-#include "engine/log/Log.h"
 #include "game/frame/Send.h"
 
 GiftView::GiftView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
     Tran = o->transform();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("GiftView: {} has no TriggerProxy; the gift cannot be taken", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "GiftView",
+        "the gift cannot be taken"));
 }
 
 GiftView::~GiftView() {
