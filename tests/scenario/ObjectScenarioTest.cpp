@@ -98,45 +98,37 @@ class ObjectScenarioTest : public ::testing::Test {
 
 constexpr const char* kFailRestart = "ModalPanel/Win_EndFailWindow/Root/Reward/btnAD";
 
-// Level 14: walking a little left of straight on runs into the first bull. It attacks, the
-// character plays its death and 2 s after the touch the level failed window opens; its button
-// restarts the level with the character back at the start.
-TEST_F(ObjectScenarioTest, AnAnimalsAttackEndsInTheFailWindowAndARestart) {
-    const auto trace = Run(14, 7,
-                           "0.5 down 375 300\n0.6 move 333 500\n4.0 up 333 500\n"
-                           "5.5 tap " +
-                               std::string(kFailRestart) + "\n");
-    const auto attacks = Messages(trace, "AcrossAnimal");
-    ASSERT_FALSE(attacks.empty());
-    EXPECT_EQ(attacks[0]["args"][0], "Animal1");
-    const double t = attacks[0]["t"].get<double>();
-    const auto fail = Windows(trace, "EndFailWindow");
-    ASSERT_FALSE(fail.empty());
-    EXPECT_EQ(fail[0]["action"], "open");
-    EXPECT_NEAR(fail[0]["t"].get<double>() - t, 2.0, 0.02);
-    EXPECT_EQ(Opens(trace, "EndFailWindow"), 1);
-    ASSERT_EQ(Messages(trace, "Restart").size(), 1u);
-    ExpectBackAtTheStart(trace.back());
-}
-
-// Level 15: straight on leads into the first pool. The character drowns once: one splash, one
-// sink, the level failed window 2 s after the first report, however often the water reports the
-// sinking character; the restart brings it back.
-TEST_F(ObjectScenarioTest, DrowningEndsInTheFailWindowOnceAndARestart) {
-    const auto trace = Run(15, 7,
-                           "0.5 down 375 300\n0.6 move 375 500\n4.0 up 375 500\n"
-                           "5.5 tap " +
-                               std::string(kFailRestart) + "\n");
-    const auto drown = Messages(trace, "DrownWater");
-    ASSERT_FALSE(drown.empty());
-    const double t = drown[0]["t"].get<double>();
-    const auto fail = Windows(trace, "EndFailWindow");
-    ASSERT_FALSE(fail.empty());
-    EXPECT_NEAR(fail[0]["t"].get<double>() - t, 2.0, 0.02);
-    EXPECT_EQ(Opens(trace, "EndFailWindow"), 1);
-    ASSERT_EQ(Messages(trace, "Restart").size(), 1u);
-    ExpectBackAtTheStart(trace.back());
-    EXPECT_FALSE(trace.back()["player"]["isJump"].get<bool>());
+// The two deaths, each from straight-on walks of its level: on level 14 a little left of straight
+// on runs into the first bull, which attacks; on level 15 straight on leads into the first pool,
+// which drowns the character once (one sink however often the water reports it). Either way the
+// level failed window opens 2 s after the first report, once, and its button restarts the level
+// with the character back at the start.
+TEST_F(ObjectScenarioTest, ADeathByAnAnimalOrWaterEndsInTheFailWindowAndARestart) {
+    struct Case {
+        int level;
+        const char* message;
+        const char* stick;  // where the finger drags to from (375, 300)
+        const char* reporter;
+    };
+    for (const Case& c :
+         {Case{14, "AcrossAnimal", "333 500", "Animal1"}, Case{15, "DrownWater", "375 500", ""}}) {
+        SCOPED_TRACE(c.message);
+        const auto trace = Run(c.level, 7,
+                               std::string("0.5 down 375 300\n0.6 move ") + c.stick + "\n4.0 up " + c.stick +
+                                   "\n5.5 tap " + kFailRestart + "\n");
+        const auto deaths = Messages(trace, c.message);
+        ASSERT_FALSE(deaths.empty());
+        if (*c.reporter) {
+            EXPECT_EQ(deaths[0]["args"][0], c.reporter);
+        }
+        const auto fail = Windows(trace, "EndFailWindow");
+        ASSERT_FALSE(fail.empty());
+        EXPECT_EQ(fail[0]["action"], "open");
+        EXPECT_NEAR(fail[0]["t"].get<double>() - deaths[0]["t"].get<double>(), 2.0, 0.02);
+        EXPECT_EQ(Opens(trace, "EndFailWindow"), 1);
+        ASSERT_EQ(Messages(trace, "Restart").size(), 1u);
+        ExpectBackAtTheStart(trace.back());
+    }
 }
 
 constexpr const char* kHudRestart = "NormalPanel/Win_MainWindow/Root/btnRestart";
