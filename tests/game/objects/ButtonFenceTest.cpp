@@ -1,5 +1,8 @@
 // Floor buttons and fences over the level kit's real objects: the character puts its crate on a
 // button and takes it back, and the linked fence follows the button's cut-scene.
+#include <map>
+#include <vector>
+
 #include "game/objects/ButtonView.h"
 #include "game/objects/FenceView.h"
 #include "tests/game/player/ItemLevelFixture.h"

@@ -1,5 +1,7 @@
 // Coins, the gift, animals, water and turning decorations over the level kit's real objects,
 // touched by the real character through physics contacts.
+#include <cmath>
+
 #include "engine/physics/Rigidbody.h"
 #include "game/objects/AnimalView.h"
 #include "game/objects/CoinView.h"
