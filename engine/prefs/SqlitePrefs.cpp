@@ -289,13 +289,66 @@ void SqlitePrefs::CloseDatabase() {
 }
 
 bool SqlitePrefs::Step(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    if (txDepth_ > 0) {
+        ++txWrites_;
+        // Once one write of a step failed, the rest of the step stays off the disk too: storage
+        // keeps the state from before the step rather than a part of it.
+        if (txBroken_) return false;
+    }
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
     Log::Error(std::string("prefs: could not ") + what + " '" + key + "' in " + path_ + ": " +
                sqlite3_errmsg(db_) + "; the value holds for this run only");
+    if (txDepth_ > 0) txBroken_ = true;
     return false;
+}
+
+bool SqlitePrefs::Exec(const char* sql) {
+    if (!db_) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error(std::string("prefs: ") + sql + " failed in " + path_ + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
+void SqlitePrefs::BeginTransaction() {
+    if (txDepth_++ > 0) return;
+    txBroken_ = false;
+    txWrites_ = 0;
+    saveAfterCommit_ = false;
+    // IMMEDIATE takes the write lock now, so a second copy of the game holding it makes the
+    // whole step fail here (and stay in memory) instead of between two of its writes.
+    if (db_ && !Exec("BEGIN IMMEDIATE")) txBroken_ = true;
+}
+
+void SqlitePrefs::CommitTransaction() {
+    if (txDepth_ == 0) {
+        Log::Error("prefs: a transaction was committed that was never opened; nothing done");
+        return;
+    }
+    if (--txDepth_ > 0) return;
+    if (db_) {
+        const bool open = sqlite3_get_autocommit(db_) == 0;
+        if (txBroken_) {
+            if (open) Exec("ROLLBACK");
+            if (txWrites_ > 0)
+                Log::Error("prefs: " + std::to_string(txWrites_) +
+                           " write(s) of one step could not be stored in " + path_ +
+                           "; they hold for this run only");
+        } else if (open && !Exec("COMMIT")) {
+            if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+            Log::Error("prefs: " + std::to_string(txWrites_) +
+                       " write(s) of one step could not be stored in " + path_ +
+                       "; they hold for this run only");
+        }
+    }
+    txBroken_ = false;
+    txWrites_ = 0;
+    if (saveAfterCommit_) {
+        saveAfterCommit_ = false;
+        Save();
+    }
 }
 
 void SqlitePrefs::Write(const std::string& key, const Value& value) {
@@ -367,6 +420,10 @@ void SqlitePrefs::DeleteAll() {
 }
 
 void SqlitePrefs::Save() {
+    if (txDepth_ > 0) {
+        saveAfterCommit_ = true;  // a checkpoint cannot run inside the write transaction
+        return;
+    }
     if (!db_ || !isPersistent()) return;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // BUSY: another connection is reading; the commits are safe in the log all the same.

@@ -9,6 +9,11 @@
 // - A file that cannot be opened at all (a folder, no permission) is left untouched; the run
 //   keeps its settings in memory and says so in an error line.
 //
+// - The writes between BeginTransaction() and its CommitTransaction() reach the file as one
+//   commit: a kill at any point leaves either all of them or none. A write that fails inside a
+//   transaction makes the whole transaction hold for this run only (an error line at the commit),
+//   never a part of it on the disk.
+//
 // Every key holds exactly one typed value; reading it with another type gives the caller's
 // default. Reads are served from a copy of the table held in memory; writes go through to the
 // database with prepared statements (keys come from outside input and are never spliced into
@@ -66,6 +71,11 @@ class SqlitePrefs final : public Prefs {
     /// Moves committed writes from the write-ahead log into the database file and syncs both to
     /// the disk, so they also survive a power loss. Errors are logged.
     void Save() override;
+    /// Opens a transaction (BEGIN IMMEDIATE) unless one is open already; see Prefs.
+    void BeginTransaction() override;
+    /// Commits the outermost transaction; a failed commit is rolled back on the disk and logged,
+    /// and its values hold for this run only.
+    void CommitTransaction() override;
     /// Every key with its value: ints and floats as numbers (NaN as null), strings as strings.
     nlohmann::json ToJson() const override;
 
@@ -88,10 +98,17 @@ class SqlitePrefs final : public Prefs {
     bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
 
     std::string path_ = ":memory:";
-    sqlite3* db_ = nullptr;                // null only if even an in-memory database failed
-    sqlite3_stmt* upsert_ = nullptr;       // INSERT OR REPLACE one row
-    sqlite3_stmt* deleteOne_ = nullptr;    // DELETE one key
-    sqlite3_stmt* deleteAll_ = nullptr;    // DELETE every row
+    sqlite3* db_ = nullptr;              // null only if even an in-memory database failed
+    sqlite3_stmt* upsert_ = nullptr;     // INSERT OR REPLACE one row
+    sqlite3_stmt* deleteOne_ = nullptr;  // DELETE one key
+    sqlite3_stmt* deleteAll_ = nullptr;  // DELETE every row
+    /// Runs a statement without results (BEGIN, COMMIT, ROLLBACK); logs and returns false on failure.
+    bool Exec(const char* sql);
+
+    int txDepth_ = 0;                      // open transactions (nested ones count)
+    bool txBroken_ = false;                // a write of the open transaction failed: none of it goes to disk
+    int txWrites_ = 0;                     // writes in the open transaction
+    bool saveAfterCommit_ = false;         // Save() was called inside the transaction
     std::map<std::string, Value> values_;  // the table as committed (or as written, if a write failed)
 };
 
