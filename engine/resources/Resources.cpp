@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Scene.h"
@@ -96,10 +97,10 @@ std::shared_ptr<const Prefab> Resources::LoadPrefab(const std::string& path) {
     }
     auto pf = std::make_shared<Prefab>();
     pf->path = path;
-    try {
-        pf->root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::ErrorF("prefab {}: malformed JSON: {}", file->string(), e.what());
+    std::string why;
+    pf->root = ParseJson(text, &why);
+    if (pf->root.is_discarded()) {
+        Log::ErrorF("prefab {}: malformed JSON: {}", file->string(), why);
         return nullptr;
     }
     if (!pf->root.is_object()) {
