@@ -45,6 +45,10 @@ void Resources::SetRoot(const std::string& root) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(root), ec);
     root_ = ec ? fs::path(root) : p;
+    // "content/" and "content" are the same root; without the trailing empty element the
+    // component comparison in Resolve is exact.
+    if (!root_.has_filename() && root_.has_parent_path() && root_ != root_.root_path())
+        root_ = root_.parent_path();
 }
 
 std::optional<fs::path> Resources::Resolve(const std::string& path,
@@ -64,13 +68,17 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
         fs::path candidate = root_ / (path + ext);
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
-        // A symbolic link may still point outside; compare canonical forms.
+        // A symbolic link may still point outside; compare canonical forms by whole components,
+        // so that "content_evil/x" beside the root "content" is outside, as it is.
         fs::path canon = fs::weakly_canonical(candidate, ec);
         if (ec) continue;
-        auto rootStr = root_.string();
-        auto canonStr = canon.string();
-        if (canonStr.compare(0, rootStr.size(), rootStr) != 0) {
-            Log::ErrorF("resource path \"{}\" leaves the content root; refused", path);
+        auto r = root_.begin();
+        auto c = canon.begin();
+        for (; r != root_.end() && c != canon.end() && *r == *c; ++r, ++c) {
+        }
+        if (r != root_.end()) {
+            Log::ErrorF("resource path \"{}\" leaves the content root (it resolves to {}); refused", path,
+                        canon.string());
             return std::nullopt;
         }
         return canon;
