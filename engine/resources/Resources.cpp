@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -13,7 +14,8 @@ namespace fw {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kMaxNesting = 16;  // prefab-in-prefab depth; deeper is taken as a cycle
+constexpr int kMaxNesting = 16;      // prefab-in-prefab depth; deeper is taken as a cycle
+constexpr float kMaxDegrees = 1e6f;  // largest Euler angle a prefab may give (about 2,800 turns)
 
 bool ReadFile(const fs::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
@@ -175,7 +177,15 @@ void Resources::ApplyNodeFields(SceneObject* o, const nlohmann::json& node, cons
     Vector3 v;
     Transform* t = o->transform();
     if (ReadField(node, "position", v)) t->SetLocalPosition(v);
-    if (ReadField(node, "rotation", v)) t->SetLocalRotation(Quaternion::Euler(v));
+    if (ReadField(node, "rotation", v)) {
+        // Beyond a few thousand turns a float angle has lost its degrees (at 1e7 its step is a
+        // whole degree); such a value is a typing error, not a pose.
+        if (std::fabs(v.x) > kMaxDegrees || std::fabs(v.y) > kMaxDegrees || std::fabs(v.z) > kMaxDegrees)
+            Log::ErrorF("{}: field \"rotation\" of {} is [{}, {}, {}], beyond +-{} degrees; rotation not set",
+                        source, o->name(), v.x, v.y, v.z, kMaxDegrees);
+        else
+            t->SetLocalRotation(Quaternion::Euler(v));
+    }
     if (ReadField(node, "scale", v)) t->SetLocalScale(v);
 }
 
@@ -212,6 +222,7 @@ void Resources::ApplyComponents(SceneObject* o, const nlohmann::json& node, cons
 
 SceneObject* Resources::Build(const nlohmann::json& node, Scene& scene, Transform* parent,
                               const std::string& source, int depth) {
+    JsonFieldSource naming(source);  // the field readers' error lines name this file
     if (!node.is_object()) {
         Log::ErrorF("{}: a scene object must be a JSON object", source);
         return nullptr;
