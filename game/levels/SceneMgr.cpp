@@ -8,6 +8,7 @@
 #include "game/ads/SDKBundle.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/Send.h"
 #include "game/util/ToolMgr.h"
 
@@ -34,7 +35,10 @@ void SceneMgr::SetScene(int value) {
 }
 
 int SceneMgr::CurScene() const {
-    return LocalSave::GetInt(CURSCENE_ID, 1);
+    // A level number below 1 is a damaged save, read like any bad value: as the default (Init
+    // says so once).
+    const int value = LocalSave::GetInt(CURSCENE_ID, 1);
+    return value < 1 ? 1 : value;
 }
 
 void SceneMgr::SetCurScene(int value) {
@@ -42,6 +46,8 @@ void SceneMgr::SetCurScene(int value) {
 }
 
 void SceneMgr::Init() {
+    if (const int stored = LocalSave::GetInt(CURSCENE_ID, 1); stored < 1)
+        fw::Log::ErrorF("SceneMgr: the saved CURSCENE_ID {} is below 1; counting on from 1", stored);
     InitMsg();
     CreateScene();
 }
@@ -77,6 +83,7 @@ fw::SceneObject* SceneMgr::TakeLevel(int file) {
 
 void SceneMgr::CreateScene() {
     const int file = Scene();
+    builtScene_ = 0;
     fw::SceneObject* level = TakeLevel(file);
     // A saved number outside the authored range (a hand-edited save, a process killed in the
     // middle of a skip) has already been reported by the loader. Build the level the wrap
@@ -87,6 +94,9 @@ void SceneMgr::CreateScene() {
         fw::Log::ErrorF("SceneMgr: the saved SCENE_ID {} names no level; building Scene_{} instead", file,
                         ToolMgr::DisposeInt(fallback));
         level = TakeLevel(fallback);
+        if (level) builtScene_ = fallback;
+    } else if (level) {
+        builtScene_ = file;
     }
     ReportLevel(level);
     if (!level) {
@@ -100,8 +110,10 @@ void SceneMgr::CreateScene() {
 }
 
 void SceneMgr::NextScene() {
-    SetScene(Scene() + 1);
-    SetCurScene(CurScene() + 1);
+    // Both counters move in one step of the save, whoever asked for the skip.
+    LocalSave::Transaction tx;
+    SetScene(SaturatingAdd(Scene(), 1, "SCENE_ID"));
+    SetCurScene(SaturatingAdd(CurScene(), 1, "CURSCENE_ID"));
     if (Scene() >= kLastScene + 1) SetScene(kWrapScene);
     if (curSceneView) curSceneView->ClearData();
     curSceneView.reset();
