@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -47,33 +46,45 @@ Bitmap LoadBitmap(const std::string& path) {
 namespace {
 
 #ifdef FLATWALK_HAVE_ZLIB
-void PutBe32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int shift = 24; shift >= 0; shift -= 8) v.push_back(uint8_t(x >> shift));
+void PutBe32(uint8_t* p, uint32_t x) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(x >> (24 - 8 * i));
 }
 
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, size_t size) {
-    PutBe32(out, uint32_t(size));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data, data + size);
-    PutBe32(out, uint32_t(crc32(0, out.data() + start, uInt(size + 4))));
+bool PutChunk(FILE* f, const char type[4], const uint8_t* data, size_t size) {
+    uint8_t head[8];
+    PutBe32(head, uint32_t(size));
+    std::copy(type, type + 4, head + 4);
+    uLong crc = crc32(0, head + 4, 4);
+    if (size) crc = crc32(crc, data, uInt(size));
+    uint8_t tail[4];
+    PutBe32(tail, uint32_t(crc));
+    return std::fwrite(head, 1, 8, f) == 8 && (!size || std::fwrite(data, 1, size, f) == size) &&
+           std::fwrite(tail, 1, 4, f) == 4;
 }
 
-// A PNG in memory: every row with the "up" filter (cheap, and it compresses flat UI areas well),
-// deflated at the fastest level. Empty on a deflate failure.
-std::vector<uint8_t> EncodePng(const Bitmap& image, RowOrder order) {
-    const size_t stride = size_t(image.width) * 4;
+// Streams a PNG into `f`: every row with the "up" filter (cheap, and it compresses flat UI areas
+// well), deflated at the fastest level into IDAT chunks of at most 256 KB, so no compressed copy
+// of the whole image is ever held.
+bool EncodePng(FILE* f, const Bitmap& image, RowOrder order) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    uint8_t header[13];
+    PutBe32(header, uint32_t(image.width));
+    PutBe32(header + 4, uint32_t(image.height));
+    const uint8_t format[5] = {8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    std::copy(format, format + 5, header + 8);
+    if (std::fwrite(kSignature, 1, 8, f) != 8 || !PutChunk(f, "IHDR", header, sizeof header)) return false;
+
     z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return {};
-    std::vector<uint8_t> idat(deflateBound(&z, uLong((stride + 1) * size_t(image.height))));
-    z.next_out = idat.data();
-    z.avail_out = uInt(idat.size());
-    std::vector<uint8_t> line(stride + 1);
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
+    const size_t stride = size_t(image.width) * 4;
+    std::vector<uint8_t> line(stride + 1), out(256 * 1024);
     line[0] = 2;  // filter type "up"
     auto row = [&](int y) {
         const int src = order == RowOrder::TopFirst ? y : image.height - 1 - y;
         return image.rgba.data() + size_t(src) * stride;
     };
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
     bool ok = true;
     for (int y = 0; y < image.height && ok; ++y) {
         const uint8_t* cur = row(y);
@@ -86,22 +97,21 @@ std::vector<uint8_t> EncodePng(const Bitmap& image, RowOrder order) {
         z.next_in = line.data();
         z.avail_in = uInt(line.size());
         const int flush = y == image.height - 1 ? Z_FINISH : Z_NO_FLUSH;
-        const int rc = deflate(&z, flush);
-        ok = flush == Z_FINISH ? rc == Z_STREAM_END : rc == Z_OK;
+        for (;;) {
+            const int rc = deflate(&z, flush);
+            const bool done = rc == Z_STREAM_END;
+            if (rc != Z_OK && !done && rc != Z_BUF_ERROR) ok = false;
+            if (!ok) break;
+            if (z.avail_out == 0 || done) {
+                ok = PutChunk(f, "IDAT", out.data(), out.size() - z.avail_out);
+                z.next_out = out.data();
+                z.avail_out = uInt(out.size());
+            }
+            if (done || (flush == Z_NO_FLUSH && z.avail_in == 0 && z.avail_out > 0)) break;
+        }
     }
-    const size_t packed = idat.size() - z.avail_out;
     deflateEnd(&z);
-    if (!ok) return {};
-
-    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> header;
-    PutBe32(header, uint32_t(image.width));
-    PutBe32(header, uint32_t(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no interlace
-    PutChunk(out, "IHDR", header.data(), header.size());
-    PutChunk(out, "IDAT", idat.data(), packed);
-    PutChunk(out, "IEND", nullptr, 0);
-    return out;
+    return ok && PutChunk(f, "IEND", nullptr, 0);
 }
 #endif
 
@@ -113,11 +123,9 @@ bool WritePng(const std::string& path, const Bitmap& image, RowOrder order) {
         return false;
     }
 #ifdef FLATWALK_HAVE_ZLIB
-    const std::vector<uint8_t> png = EncodePng(image, order);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(png.empty() ? nullptr : std::fopen(path.c_str(), "wb"),
-                                            &std::fclose);
-    bool ok = f && std::fwrite(png.data(), 1, png.size(), f.get()) == png.size();
-    ok = f && std::fclose(f.release()) == 0 && ok;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && EncodePng(f, image, order);
+    ok = f && std::fclose(f) == 0 && ok;
 #else
     stbi_write_png_compression_level = 1;
     stbi_flip_vertically_on_write(order == RowOrder::BottomFirst);
