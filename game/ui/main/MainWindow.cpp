@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
@@ -46,27 +47,20 @@ fw::Transform* TransformAt(fw::SceneObject* root, const char* path) {
     return rt ? rt->transform() : nullptr;
 }
 
-/// The message table of the window, in registration order.
-struct MsgBinding {
-    SendType type;
-    BroadcastCallBack (*make)(MainWindow*);
-};
-const MsgBinding kMessages[] = {
-    {SendType::GoldChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnGoldChange); }},
-    {SendType::PickUpItemOver,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpItemOver); }},
-    {SendType::ShowLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowLayDown); }},
-    {SendType::HindLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindLayDown); }},
-    {SendType::HindMainUI, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindMainUI); }},
-    {SendType::Restart, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
-    {SendType::Skip, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
-    {SendType::SceneChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnSceneChange); }},
-    {SendType::ShowFlyEffect,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowFlyEffect); }},
-    {SendType::DoubleSpeedOn,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnDoubleSpeedOn); }},
-    {SendType::PickUpGold, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpGold); }},
-    {SendType::CloseDrag, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnCloseDrag); }},
+// The bus subscriptions of the window, in registration order (InitMsg, ClearMsg).
+const MsgTable<MainWindow> kMessages = {
+    {SendType::GoldChange, Listen<&MainWindow::OnGoldChange>},
+    {SendType::PickUpItemOver, Listen<&MainWindow::OnPickUpItemOver>},
+    {SendType::ShowLayDown, Listen<&MainWindow::OnShowLayDown>},
+    {SendType::HindLayDown, Listen<&MainWindow::OnHindLayDown>},
+    {SendType::HindMainUI, Listen<&MainWindow::OnHindMainUI>},
+    {SendType::Restart, Listen<&MainWindow::OnShowMainUI>},
+    {SendType::Skip, Listen<&MainWindow::OnShowMainUI>},
+    {SendType::SceneChange, Listen<&MainWindow::OnSceneChange>},
+    {SendType::ShowFlyEffect, Listen<&MainWindow::OnShowFlyEffect>},
+    {SendType::DoubleSpeedOn, Listen<&MainWindow::OnDoubleSpeedOn>},
+    {SendType::PickUpGold, Listen<&MainWindow::OnPickUpGold>},
+    {SendType::CloseDrag, Listen<&MainWindow::OnCloseDrag>},
 };
 
 }  // namespace
@@ -143,7 +137,7 @@ void MainWindow::InitWin() {
 }
 
 void MainWindow::InitMsg() {
-    for (const MsgBinding& m : kMessages) Send::RegisterMsg(m.type, m.make(this));
+    RegisterAll(kMessages, this);
     if (btnLayDown) btnLayDown->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
     if (btnSkin) btnSkin->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
     if (btnNext) btnNext->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
@@ -157,7 +151,7 @@ void MainWindow::InitMsg() {
 }
 
 void MainWindow::ClearMsg() {
-    for (const MsgBinding& m : kMessages) Send::UnregisterMsg(m.type, m.make(this));
+    UnregisterAll(kMessages, this);
     if (btnLayDown)
         btnLayDown->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
     if (btnSkin) btnSkin->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
