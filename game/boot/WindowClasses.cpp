@@ -1,5 +1,7 @@
 #include "game/boot/WindowClasses.h"
 
+#include "game/player/PlayerView.h"
+
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/end/EndFailWindow.h"
@@ -22,5 +24,9 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<EndWindow>();
     WindowMgr::RegisterWindow<EndFailWindow>();
     WindowMgr::RegisterWindow<GiftWindow>();
+    // The character takes a gift box from below the windows' floor.
+    PlayerView::giftOffer = [] {
+        if (GiftWindow* w = GiftWindow::Instance()) w->OpenWin();
+    };
     WindowMgr::RegisterWindow<TipWindow>();
 }

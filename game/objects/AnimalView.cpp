@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
-#include "game/objects/ObjectLinks.h"
 #include "game/util/Util.h"
 
 AnimalView::AnimalView(fw::SceneObject* o) {
@@ -51,7 +50,7 @@ void AnimalView::ClearData() {
 
 void AnimalView::Attack() {
     fw::Transform* t = Tran.get();
-    fw::Transform* player = ObjectLinks::PlayerTransform();
+    fw::Transform* player = target.get();
     if (t && player) {
         t->LookAt(player->position());
         t->SetEulerAngles({0, t->eulerAngles().y, 0});
@@ -61,6 +60,7 @@ void AnimalView::Attack() {
 
 void AnimalView::OnEnterGOEvent(fw::SceneObject* item) {
     if (!item || !item->CompareTag("Player")) return;
+    target = item->transform();
     Attack();
     Send::SendMsg(SendType::AcrossAnimal, {this});
 }

@@ -31,6 +31,7 @@ class AnimalView : public ObjectView {
     fw::Vector3 originalRot;            // local Euler angles when the view was made, degrees
     fw::TranRef originalParent;         // parent when the view was made
     fw::Handle<fw::Animator> animator;  // on the child "Animal"
+    fw::TranRef target;                 // the character that touched it last (it faces it)
 
     /// Show().
     void SetData();
@@ -42,8 +43,8 @@ class AnimalView : public ObjectView {
     void Reset();
     /// Reset(), the contact subscription removed, the object hidden.
     void ClearData();
-    /// Faces the character (its yaw only: the x and z angles become 0) and plays "Attack" from
-    /// its start. Without a character only the animation plays.
+    /// Faces the character that touched it (`target`; its yaw only: the x and z angles become 0)
+    /// and plays "Attack" from its start. Before any touch only the animation plays.
     void Attack();
     /// A contact began: for the character (tag "Player") Attack(), then AcrossAnimal [this].
     void OnEnterGOEvent(fw::SceneObject* item);

@@ -226,6 +226,9 @@ class PlayerView {
     /// Shows (true) or hides the HUD's lay-down button. The HUD sits above this module
     /// (game/README.md), so it sets this when it is made; empty without a HUD.
     static inline std::function<void(bool)> layDownButton;
+    /// Draws a gift offer and opens the gift window (GiftWindow.OpenWin). The window sits above
+    /// this module, so the start-up sets this; empty before, and the gift then opens nothing.
+    static inline std::function<void()> giftOffer;
 
     // ---- Guide hooks (PlayerView.cpp): each sends its message when the guide is not finished
     // and waits at the hook's stage.
@@ -247,6 +250,7 @@ class PlayerView {
     void SetCarryWeight(float weight);
     /// The body's velocity; zero without a body.
     fw::Vector3 Velocity() const;
+    fw::Vector3 Forward() const;
     void SetVelocity(const fw::Vector3& v);
     /// Runs `action` once after `seconds` of game time, unless this view is gone or the level
     /// attempt has ended (ResetPos) by then.

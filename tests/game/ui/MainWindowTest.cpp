@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideUnfinished) {
 }
 
 TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     int layDowm = 0;
     Send::RegisterMsg(SendType::LayDowmItem,
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
 }
 
 TEST_F(MainWindowTest, ListenersExistOnlyWhileOpenAndAReopenBindsThemOnce) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     MainWindow* w = Open();
     EXPECT_EQ(BusListenersOfHud(), 12);
     Close();
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, DoubleSpeedCountsDownAndTheFirstCountdownToEndHidesThePan
 }
 
 TEST_F(MainWindowTest, SkinSkipAndRestartButtonsAskTheirWindows) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     Open();
     Tap("Root/btnSkin");
