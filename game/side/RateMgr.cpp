@@ -1,7 +1,8 @@
 #include "game/side/RateMgr.h"
 
-#include "engine/log/Log.h"
 #include "game/frame/Send.h"
+#include "game/side/RateWindow.h"
+#include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
 
 void RateMgr::Init() {
@@ -25,8 +26,7 @@ void RateMgr::OnShowRate(const BoxedArgs& /*objs*/) {
 }
 
 void RateMgr::ShowRateWindow() {
-    // The rating window comes with its own issue; the request is visible in the log and trace.
-    fw::Log::Info("ShowRateWindow");
+    WindowMgr::Instance().OpenWindow<RateWindow>();
 }
 
 void RateMgr::ShowRate() {

@@ -1,5 +1,6 @@
 #include "game/ui/WindowClasses.h"
 
+#include "game/side/RateWindow.h"
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/end/EndFailWindow.h"
@@ -21,4 +22,5 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<EndWindow>();
     WindowMgr::RegisterWindow<EndFailWindow>();
     WindowMgr::RegisterWindow<ShopWindow>();
+    WindowMgr::RegisterWindow<RateWindow>();
 }
