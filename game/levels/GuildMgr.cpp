@@ -40,7 +40,7 @@ void GuildMgr::OnFinishGuild() {
 }
 
 bool GuildMgr::DoorBlocked() const {
-    if (guildStage != 3) return false;
+    if (finishGuild || guildStage != 3) return false;
     if (!SceneMgr::HasInstance()) return false;
     const SceneView* level = SceneMgr::Instance().curSceneView.get();
     return level && level->HasGuideMarks();

@@ -23,10 +23,18 @@ class PlayerGuideTest : public PlayerFixture {
     /// Calls hook `h` (0 door in, 1 door out, 2 key, 3 jump, 4 exit door).
     void Hook(int h) {
         PlayerView& p = P();
-        void (PlayerView::*hooks[])() = {&PlayerView::Guild_MoveToDoor, &PlayerView::Guild_OutToDoor,
-                                         &PlayerView::Guild_GetKey, &PlayerView::Guild_Jump,
-                                         &PlayerView::Guild_Finish};
-        (p.*hooks[h])();
+        switch (h) {
+            case 0:
+                return p.Guild_MoveToDoor();
+            case 1:
+                return p.Guild_OutToDoor();
+            case 2:
+                return p.Guild_GetKey();
+            case 3:
+                return p.Guild_Jump();
+            default:
+                return p.Guild_Finish();
+        }
     }
 
     std::vector<std::string> sent;  // "Kind@stage when heard"
