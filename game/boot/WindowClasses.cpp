@@ -1,4 +1,4 @@
-#include "game/ui/WindowClasses.h"
+#include "game/boot/WindowClasses.h"
 
 #include "game/side/RateWindow.h"
 #include "game/ui/VellMsgTipWindow.h"
