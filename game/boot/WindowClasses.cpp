@@ -1,12 +1,12 @@
 #include "game/boot/WindowClasses.h"
 
-#include "game/side/RateWindow.h"
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/end/EndFailWindow.h"
 #include "game/ui/end/EndWindow.h"
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/MainWindow.h"
+#include "game/ui/rate/RateWindow.h"
 #include "game/ui/shop/ShopWindow.h"
 #include "game/ui/state/BattleWindow.h"
 #include "game/ui/state/GameOverWindow.h"

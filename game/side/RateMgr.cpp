@@ -1,7 +1,6 @@
 #include "game/side/RateMgr.h"
 
 #include "game/frame/Send.h"
-#include "game/side/RateWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
 
@@ -26,7 +25,8 @@ void RateMgr::OnShowRate(const BoxedArgs& /*objs*/) {
 }
 
 void RateMgr::ShowRateWindow() {
-    WindowMgr::Instance().OpenWindow<RateWindow>();
+    // By name: the window's class lives with the other windows, above the side managers.
+    WindowMgr::Instance().OpenWindow("RateWindow");
 }
 
 void RateMgr::ShowRate() {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"

@@ -2,8 +2,8 @@
 
 #include "game/frame/Send.h"
 #include "game/side/RateMgr.h"
-#include "game/side/RateWindow.h"
 #include "game/ui/WindowInfo.h"
+#include "game/ui/rate/RateWindow.h"
 
 using namespace wintest;
 using Strings = std::vector<std::string>;

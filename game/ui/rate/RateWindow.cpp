@@ -1,4 +1,4 @@
-#include "game/side/RateWindow.h"
+#include "game/ui/rate/RateWindow.h"
 
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
