@@ -89,8 +89,9 @@ void Launch::InitLogic() {
     BattleMgr::Instance().Init();
     Step(3, "GradeMgr.Init");
     GradeMgr::Instance().Init();
-    Step(4, "GuildMgr.Init");
-    GuildMgr::Instance().Init();
+    Step(4, "GuildMgr.InitMsg, GuildMgr.InitGuild");
+    GuildMgr::Instance().InitMsg();
+    GuildMgr::Instance().InitGuild();
     Step(5, "CurrencyMgr.Init");
     CurrencyMgr::Instance().Init();
     Step(6, "ScoreMgr.Init");

@@ -10,6 +10,8 @@
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/gift/TipWindow.h"
 #include "game/ui/main/MainWindow.h"
+#include "game/ui/rate/RateWindow.h"
+#include "game/ui/shop/ShopWindow.h"
 #include "game/ui/state/BattleWindow.h"
 #include "game/ui/state/GameOverWindow.h"
 #include "game/ui/state/LoadingWindow.h"
@@ -29,4 +31,6 @@ void RegisterWindowClasses() {
         if (GiftWindow* w = GiftWindow::Instance()) w->OpenWin();
     };
     WindowMgr::RegisterWindow<TipWindow>();
+    WindowMgr::RegisterWindow<ShopWindow>();
+    WindowMgr::RegisterWindow<RateWindow>();
 }

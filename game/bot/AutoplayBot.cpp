@@ -24,6 +24,9 @@ constexpr const char* kFailRestart = "EndFailWindow/Root/Reward/btnAD";
 constexpr const char* kGiftWindow = "GiftWindow";
 constexpr const char* kGiftFree = "GiftWindow/Root/bg/btnGet";
 constexpr const char* kGiftVideo = "GiftWindow/Root/bg/btnADSkip";
+// The rating prompt (once, on reaching level number 4): declined, so the bot rates nothing.
+constexpr const char* kRateWindow = "RateWindow";
+constexpr const char* kRateNo = "RateWindow/Root/BG/btnNo";
 
 }  // namespace
 
@@ -144,6 +147,10 @@ void AutoplayBot::Update() {
             ++attempts_;
             runner_->Restart();
         }
+        return;
+    }
+    if (BotFinger::WindowOpen(kRateWindow)) {
+        finger_.Tap(kRateNo);
         return;
     }
     if (BotFinger::WindowOpen(kEndWindow)) {

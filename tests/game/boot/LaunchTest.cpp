@@ -17,6 +17,7 @@
 #include "game/frame/Send.h"
 #include "game/side/SoundMgr.h"
 #include "game/side/TimeMgr.h"
+#include "game/ui/rate/RateWindow.h"
 #include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/ShopMgr.h"
 #include "game/util/ToolMgr.h"
@@ -104,7 +105,7 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     std::vector<std::string> want = {"InitLogic 1: ObjectPool.Init",
                                      "InitLogic 2: BattleMgr.Init",
                                      "InitLogic 3: GradeMgr.Init",
-                                     "InitLogic 4: GuildMgr.Init",
+                                     "InitLogic 4: GuildMgr.InitMsg, GuildMgr.InitGuild",
                                      "InitLogic 5: CurrencyMgr.Init",
                                      "InitLogic 6: ScoreMgr.Init",
                                      "InitLogic 7: ShopMgr.Init",
@@ -132,7 +133,8 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     EXPECT_NE(ObjectPool::Instance().PoolTrans(), nullptr);
     // Listeners registered during start-up hear their messages.
     Send::SendMsg(SendType::ShowRate);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "ShowRateWindow"));
+    ASSERT_NE(RateWindow::Instance(), nullptr);
+    EXPECT_TRUE(RateWindow::Instance()->hasOpen);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
     // The shipped content builds without a single error line.
