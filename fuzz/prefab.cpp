@@ -10,7 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/resources/JsonText.h"
 #include "engine/scene/SceneObject.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<fw::Engine> engine = [] {

@@ -11,7 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
