@@ -9,9 +9,9 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class CrateCloneView : public ObjectView {
   public:
@@ -25,16 +25,16 @@ class CrateCloneView : public ObjectView {
     ~CrateCloneView() override;
 
     fw::Handle<fw::SceneObject> go;    // the pooled crate object
-    TranRef Tran;                      // its transform
+    fw::TranRef Tran;                  // its transform
     fw::Handle<TriggerProxy> trigger;  // its contact component
 
     /// A contact began: sends PickUpItem [ItemType::CrateClone, this] when `item` is tagged
     /// "Player".
     void OnEnterGOEvent(fw::SceneObject* item);
-    /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of the
-    /// character's crate holder and f its forward vector (world units). Without a character the
-    /// crate stays where it is (error line).
-    void LayDowm();
+    /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of `holder`,
+    /// the character's crate holder, and f = `forward`, its forward vector (world units). With a
+    /// null holder the crate stays where it is (error line).
+    void LayDowm(fw::Transform* holder, const fw::Vector3& forward);
     /// Removes the contact subscription and returns the object to the pool (its parent kept).
     /// A second call does nothing.
     void ClearData();

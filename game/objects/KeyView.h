@@ -14,9 +14,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class KeyView : public ObjectView {
   public:
@@ -30,8 +30,8 @@ class KeyView : public ObjectView {
     ~KeyView() override;
 
     fw::Handle<fw::SceneObject> go;    // the key object
-    TranRef Tran;                      // its transform
-    TranRef originalParent;            // its parent when the view was made
+    fw::TranRef Tran;                  // its transform
+    fw::TranRef originalParent;        // its parent when the view was made
     fw::Vector3 originalPos;           // its local position when the view was made
     fw::Handle<TriggerProxy> trigger;  // its contact component
 
@@ -47,7 +47,7 @@ class KeyView : public ObjectView {
     /// (world pose kept), then at originalPos locally.
     void PickUp();
     /// The carried key is put down: re-parented to the pool root keeping its world position p,
-    /// then placed at (p.x + f.x, p.y - 1.67, p.z + f.z), f the character's forward vector (world
-    /// units). Without a character f is zero (error line).
-    void LayDowm();
+    /// then placed at (p.x + f.x, p.y - 1.67, p.z + f.z), f = `forward`, the character's forward
+    /// vector (world units).
+    void LayDowm(const fw::Vector3& forward);
 };
