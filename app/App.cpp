@@ -170,6 +170,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         for (const auto& [k, v] : o.prefInts) engine.prefs()->SetInt(k, v);
         for (const auto& [k, v] : o.prefStrings) engine.prefs()->SetString(k, v);
 
+        if (o.renderScale >= 0) engine.Service<fw::Renderer>().settings().renderScale = o.renderScale;
+
         // The window comes before the game so the first frame already has the real screen size.
         std::unique_ptr<fw::Window> window;
         if (!o.headless) {
