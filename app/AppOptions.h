@@ -22,7 +22,8 @@ struct AppOptions {
     int width = 750, height = 1334;  // --size WxH for screenshots
     bool stats = false;
     bool autoplay = false;
-    int levels = 0;  // --levels: levels the bot must complete (0: all with solutions)
+    int levels = 0;             // --levels: levels the bot must complete (0: all with solutions)
+    bool checkContent = false;  // --check-content: check the content's contracts and exit
 };
 
 struct ParseResult {
