@@ -127,6 +127,7 @@ const WindowControl kWindowControls[] = {
     {"ui/Win_MainWindow.json", "Root/bgCoin/Text", "Text"},
     {"ui/Win_MainWindow.json", "Root/bgTime/Text", "Text"},
     {"ui/Win_MainWindow.json", "Root/Joystick", ""},
+    {"ui/Win_MainWindow.json", "Root/hint/btnHint", "Button"},
     {"ui/Win_EndWindow.json", "Root/SkinUnlock/btnCollect", "Button"},
     {"ui/Win_EndWindow.json", "Root/Reward/btnCollect", "Button"},
     {"ui/Win_EndFailWindow.json", "Root/Reward/btnAD", "Button"},

@@ -27,6 +27,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/main/HintButton.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<VellGames::AdManager>("AdManager");
     RegisterPlayerComponents();
     RegisterObjectComponents();
+    fw::ComponentRegistry::Register<HintButton>("HintButton");
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {
