@@ -1,4 +1,4 @@
-#include "game/player/PlayerComponents.h"
+#include "game/boot/PlayerComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/player/JoystickProxy.h"
