@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/boot/GameBoot.h"
 #include "game/check/ContentCheck.h"
-#include "game/frame/GameBoot.h"
 #include "game/frame/Singleton.h"
 
 int App::CheckContent(const std::string& content) {

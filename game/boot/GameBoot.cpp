@@ -22,6 +22,7 @@
 #include "game/boot/PlayerComponents.h"
 #include "game/boot/WindowClasses.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/bot/SolutionHint.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/LocalSave.h"
@@ -62,6 +63,8 @@ void GameBoot::RegisterComponents() {
     RegisterPlayerComponents();
     RegisterObjectComponents();
     fw::ComponentRegistry::Register<HintButton>("HintButton");
+    // The HUD's hint shows the next target of the level's solution, which the bot's module reads.
+    HintButton::showHint = &SolutionHint::ShowForCurrentLevel;
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {

@@ -16,8 +16,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/boot/GameBoot.h"
 #include "game/check/ContentCheck.h"
-#include "game/frame/GameBoot.h"
 #include "game/frame/Singleton.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
-#include "game/bot/SolutionHint.h"
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/main/HudLinks.h"
 #include "game/util/Util.h"
@@ -42,5 +41,8 @@ void HintButton::OnBtnHintClick() {
 }
 
 void HintButton::SuccessAD_Hint() {
-    SolutionHint::ShowForCurrentLevel();
+    if (showHint)
+        showHint();
+    else
+        fw::Log::Error("HintButton: no hint can be shown in this game (none installed)");
 }
