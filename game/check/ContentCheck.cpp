@@ -133,11 +133,25 @@ const WindowControl kWindowControls[] = {
     {"ui/Win_EndFailWindow.json", "Root/Reward/btnAD", "Button"},
 };
 
+// Assets the code loads by a fixed name (resource paths, and sprites as "group/name").
+const char* const kNamedPrefabs[] = {
+    "Scene/Main",
+    "Prefab/Player/Char",
+    "Prefab/Item/Crate",
+    "Prefab/Particle/FxFly",
+    "Prefab/Particle/fx_WaterSplash",
+    "Prefab/Kit/GuideMark",
+    "ui/Prefab/WindowMask",
+    "ui/Prefab/WindowClose",
+};
+const char* const kNamedSprites[] = {"UI/coin_08"};
+
 }  // namespace
 
 std::vector<ContentProblem> ContentCheck::Run(fw::Engine& engine) {
     ContentCheck check(engine);
     check.CheckTables();
+    check.CheckNamedAssets();
     for (const std::string& file : check.Files("Prefab", ".json")) check.CheckPrefabFile(file);
     for (const std::string& file : check.Files("ui", ".json")) check.CheckWindowFile(file);
     check.CheckSolutions();
@@ -160,6 +174,19 @@ std::vector<std::string> ContentCheck::Files(const std::string& folder, const st
 
 void ContentCheck::Add(const std::string& file, const std::string& node, const std::string& what) {
     problems_.push_back({file, node, what});
+}
+
+void ContentCheck::CheckNamedAssets() {
+    for (const char* path : kNamedPrefabs)
+        if (!engine_.resources().HasPrefab(path))
+            Add(std::string(path) + ".json", "", "missing: the game loads it by this name");
+    for (const char* sprite : kNamedSprites) {
+        const std::string s = sprite;
+        const auto slash = s.find('/');
+        if (!fw::Sprites::Load(s.substr(0, slash), s.substr(slash + 1)))
+            Add("Atlas/" + s + ".png", "",
+                "missing (nor in the group's atlas.json): the game shows it by this name");
+    }
 }
 
 void ContentCheck::CheckTables() {

@@ -5,6 +5,8 @@
 // missing one is a broken level at play time, not at load time).
 //
 // What is checked, per kind of file:
+// - the assets the code loads by a fixed name (the main scene, the character, the crate, the
+//   effects, the guide mark, the window mask and close, the coin sprite) exist;
 // - every prefab (Prefab/**): it builds without an error line, and every path it names (nested
 //   prefabs, animation controllers, pose tables, materials, sprites) exists;
 // - every level (Prefab/Scene/Scene_NN): the item root "Item_NN" with the file's digits, exactly
@@ -50,6 +52,8 @@ class ContentCheck {
     void Add(const std::string& file, const std::string& node, const std::string& what);
 
     // Files as a whole (ContentCheck.cpp).
+    /// The prefabs and sprites the code loads by a fixed name exist.
+    void CheckNamedAssets();
     void CheckTables();
     void CheckPrefabFile(const std::string& file);
     void CheckWindowFile(const std::string& file);

@@ -260,6 +260,9 @@ TEST_F(ContentCheckTest, EachBrokenContractIsNamedWithItsFileAndNode) {
                   [](json& j) { RemoveChild(NodeNamed(j, "Root"), "btnLayDown"); });
          },
          "ui/Win_MainWindow.json", "Win_MainWindow", "no control \"Root/btnLayDown\""},
+        {"an effect the code names",
+         [&](json&, const fs::path& r) { fs::remove(r / "Prefab/Particle/FxFly.json"); },
+         "Prefab/Particle/FxFly.json", "", "the game loads it by this name"},
         {"a level without a solution",
          [&](json&, const fs::path& r) { fs::remove(r / "solutions/Scene_05.json"); }, kLevel, "",
          "has no solution"},
