@@ -68,7 +68,9 @@ void AutoplayBot::BeginLevel(double now) {
     SceneMgr& scenes = SceneMgr::Instance();
     inLevel_ = true;
     levelNumber_ = scenes.CurScene();
-    levelFile_ = scenes.Scene();
+    // The file the level manager actually built: a saved SCENE_ID beyond the last file builds
+    // the wrap's file, and that is the level whose solution must be played.
+    levelFile_ = scenes.BuiltScene() > 0 ? scenes.BuiltScene() : scenes.Scene();
     levelName_ = "Scene_" + ToolMgr::DisposeInt(levelFile_);
     levelStart_ = now;
     attempts_ = 1;

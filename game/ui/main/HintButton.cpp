@@ -4,8 +4,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
+#include "game/levels/GuildMgr.h"
 #include "game/ui/VellMsgTipWindow.h"
-#include "game/ui/main/HudLinks.h"
 #include "game/util/Util.h"
 
 namespace {
@@ -27,7 +27,7 @@ void HintButton::OnDestroy() {
 
 void HintButton::Update() {
     fw::Button* b = btnHint.Get();
-    const bool shown = HudLinks::GuideFinished();
+    const bool shown = GuildMgr::HasInstance() && GuildMgr::Instance().finishGuild;
     if (b && b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
 }
 

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideUnfinished) {
 }
 
 TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     int layDowm = 0;
     Send::RegisterMsg(SendType::LayDowmItem,
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
 }
 
 TEST_F(MainWindowTest, ListenersExistOnlyWhileOpenAndAReopenBindsThemOnce) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     MainWindow* w = Open();
     EXPECT_EQ(BusListenersOfHud(), 12);
     Close();
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, DoubleSpeedCountsDownAndTheFirstCountdownToEndHidesThePan
 }
 
 TEST_F(MainWindowTest, SkinSkipAndRestartButtonsAskTheirWindows) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     Open();
     Tap("Root/btnSkin");
