@@ -99,8 +99,8 @@ class ObjectScenarioTest : public ::testing::Test {
 
 constexpr const char* kFailRestart = "ModalPanel/Win_EndFailWindow/Root/Reward/btnAD";
 
-// The two deaths, each from straight-on walks of its level: on level 11 a little left of straight
-// on runs into the first bull, which attacks; on level 12 straight on leads into the first pool,
+// The two deaths, each from straight-on walks of its level: on level 14 a little left of straight
+// on runs into the first bull, which attacks; on level 15 straight on leads into the first pool,
 // which drowns the character once (one sink however often the water reports it). Either way the
 // level failed window opens 2 s after the first report, once, and its button restarts the level
 // with the character back at the start.
@@ -112,7 +112,7 @@ TEST_F(ObjectScenarioTest, ADeathByAnAnimalOrWaterEndsInTheFailWindowAndARestart
         const char* reporter;
     };
     for (const Case& c :
-         {Case{11, "AcrossAnimal", "333 500", "Animal1"}, Case{12, "DrownWater", "375 500", ""}}) {
+         {Case{14, "AcrossAnimal", "333 500", "Animal1"}, Case{15, "DrownWater", "375 500", ""}}) {
         SCOPED_TRACE(c.message);
         const auto trace = Run(c.level, 7,
                                std::string("0.5 down 375 300\n0.6 move ") + c.stick + "\n4.0 up " + c.stick +
