@@ -26,6 +26,7 @@
 #include "game/objects/CrateView.h"
 #include "game/objects/EndDoorView.h"
 #include "game/objects/KeyView.h"
+#include "game/levels/Scene2DView.h"
 
 class SceneView {
   public:
@@ -58,6 +59,8 @@ class SceneView {
     std::shared_ptr<KeyView> keyView;
     /// The level's crates, in child order; emptied by ClearData.
     std::vector<std::shared_ptr<CrateView>> crateViews;
+    /// The level's wall planes, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<Scene2DView>> scene2DViews;
 
     /// The level object's transform; null once the object is gone.
     fw::Transform* Tran() const;

@@ -45,6 +45,11 @@ bool ObjectLinks::PlayerHasControl() {
     return p && p->handleEnable;
 }
 
+bool ObjectLinks::PlayerVelocityIsZero() {
+    PlayerView* p = Player();
+    return !p || p->velocityIsZero();
+}
+
 void ObjectLinks::OpenEndWindow(int gold) {
     lastEndReward = gold;
     fw::Log::InfoF("EndDoorView: the level complete window opens with {} coins", gold);

@@ -23,6 +23,8 @@ class ObjectLinks {
     static bool CanOpenEndDoor();
     /// The character's control flag (handleEnable); false without a character.
     static bool PlayerHasControl();
+    /// PlayerView::velocityIsZero of the character (x and z exactly 0); true without one.
+    static bool PlayerVelocityIsZero();
 
     /// Opens the level complete window "EndWindow" with a reward of `gold` coins
     /// (EndWindow.OpenWin(gold)). The reward is kept in lastEndReward and logged first:
