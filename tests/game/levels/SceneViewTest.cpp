@@ -56,7 +56,10 @@ TEST_F(SceneViewTest, AssemblyWalksTheItemRootsDirectChildrenInOrder) {
                                                           "Animal:dog", "Scene2D:wall", "DoorEnd:exit"}));
     EXPECT_EQ(view->keyObject()->name(), "k");
     EXPECT_EQ(view->endDoorObject()->name(), "exit");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    // Only the empty wall plane is reported: no surface, no door, no figure.
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    ASSERT_EQ(view->scene2DViews.size(), 1u);
+    EXPECT_EQ(view->scene2DViews[0]->player2DView, nullptr);
 
     view->InitItem();  // assembled once
     EXPECT_EQ(view->items().size(), 7u);
