@@ -202,8 +202,8 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
     return Status::Running;
 }
 
-SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first, double now, PlayerView& player,
-                                            SceneView& level) {
+SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first, double now,
+                                            PlayerView& player, SceneView& level) {
     (void)player;
     if (first) {
         figureSeen_ = false;
@@ -231,7 +231,8 @@ SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first
     if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
     fw::Transform* me = figure->Tran.get();
     // Along the surface: the figure's facing when steered right, and how far the target lies that way.
-    const fw::Vector3 right = fw::Quaternion::Euler(Player2DView::MoveDirOf(figure->dirType, true)) * fw::Vector3::forward();
+    const fw::Vector3 right =
+        fw::Quaternion::Euler(Player2DView::MoveDirOf(figure->dirType, true)) * fw::Vector3::forward();
     const float along = fw::Vector3::Dot(target - me->position(), right);
     const float distance = std::fabs(along);
     if (distance <= step.within) {

@@ -39,11 +39,13 @@ void Scene2DView::InitSceneItem() {
         }
     }
     if (!plane2DTran) fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Plane2D\"", plane->name());
-    if (doorViews.empty()) fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Door\"; it cannot be entered", plane->name());
+    if (doorViews.empty())
+        fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Door\"; it cannot be entered", plane->name());
     if (player2DView)
         player2DView->SetData(Doors(), plane2DTran.get());
     else
-        fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Player2D\"; it cannot be played", plane->name());
+        fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Player2D\"; it cannot be played",
+                        plane->name());
     for (const auto& door : doorViews) door->SetData(player2DView.get());
     if (hooks.match) hooks.match(*this);
 }

@@ -23,10 +23,10 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/levels/Scene2DView.h"
 #include "game/objects/CrateView.h"
 #include "game/objects/EndDoorView.h"
 #include "game/objects/KeyView.h"
-#include "game/levels/Scene2DView.h"
 
 class SceneView {
   public:

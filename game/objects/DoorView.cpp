@@ -48,10 +48,12 @@ void DoorView::SetDoor() {
     isLock = o->name().find("Lock") != std::string::npos;
     if (!isLock) return;
     for (fw::Transform* c : o->transform()->children())
-        if (c->gameObject()->name() == "Laser") animator = fw::Handle<fw::Animator>(c->gameObject()->GetComponent<fw::Animator>());
+        if (c->gameObject()->name() == "Laser")
+            animator = fw::Handle<fw::Animator>(c->gameObject()->GetComponent<fw::Animator>());
     if (!animator)
-        fw::Log::ErrorF("DoorView: locked door {} has no \"Laser\" Animator; it stays locked until its button opens it",
-                        o->name());
+        fw::Log::ErrorF(
+            "DoorView: locked door {} has no \"Laser\" Animator; it stays locked until its button opens it",
+            o->name());
 }
 
 ColorType DoorView::ColorOf(const std::string& name, ColorType start) {
@@ -110,7 +112,8 @@ void DoorView::Player2dActive(State state) {
     if (player2DView)
         player2DView->Player2dActive(state);
     else
-        fw::Log::ErrorF("DoorView: {} has no flat figure to take over", go.Get() ? go.Get()->name() : "<gone>");
+        fw::Log::ErrorF("DoorView: {} has no flat figure to take over",
+                        go.Get() ? go.Get()->name() : "<gone>");
 }
 
 void DoorView::ElevatorOn(State state) {

@@ -116,3 +116,9 @@ class DoorView : public ObjectView {
   private:
     fw::Vector3 Position() const;
 };
+
+/// The door's object name for the run trace ("Door2"); "<gone>" once the object is destroyed.
+inline std::string BusArgName(const DoorView& door) {
+    fw::SceneObject* o = door.go.Get();
+    return o ? o->name() : std::string("<gone>");
+}

@@ -54,7 +54,8 @@ Player2DView::Player2DView(fw::SceneObject* o) {
     crateTran = Child(o, "Crate");
     keyTran = Child(o, "Key");
     canvasTran = Child(o, "Canvas");
-    if (Child(o, "Canvas/fill")) imgFill = fw::Handle<fw::Image>(Util::GetChildControl<fw::Image>(o, "Canvas/fill"));
+    if (Child(o, "Canvas/fill"))
+        imgFill = fw::Handle<fw::Image>(Util::GetChildControl<fw::Image>(o, "Canvas/fill"));
     controller = fw::Handle<fw::CharacterController>(o->GetComponent<fw::CharacterController>());
     if (!controller) fw::Log::ErrorF("Player2DView: {} has no CharacterController", o->name());
     trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
@@ -117,8 +118,9 @@ void Player2DView::SetSkin() {
     const int id = LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID);
     std::string wanted = PlayerView::SkinName(id);
     const auto named = [&](const std::string& name) {
-        return std::any_of(skinList.begin(), skinList.end(),
-                           [&](const TranRef& s) { return s.gameObject() && s.gameObject()->name() == name; });
+        return std::any_of(skinList.begin(), skinList.end(), [&](const TranRef& s) {
+            return s.gameObject() && s.gameObject()->name() == name;
+        });
     };
     if (!named(wanted)) {
         // The same fallback as the character's: a figure that wears nothing could not be seen.

@@ -58,25 +58,25 @@ class Player2DView : public ObjectView {
     /// Removes every contact subscription this view made.
     ~Player2DView() override;
 
-    fw::Handle<fw::SceneObject> go;                   // the figure object
-    TranRef Tran;                                     // its transform
-    TranRef crateTran;                                // "Crate": the carried crate
-    TranRef keyTran;                                  // "Key": the carried key
-    TranRef canvasTran;                               // "Canvas": the pick-up progress
-    TranRef plane2DTran;                              // the plane's surface (given by SetData)
-    fw::Handle<fw::CharacterController> controller;   // enabled while the figure is in play
-    fw::Handle<TriggerProxy> trigger;                 // the figure's contact component
-    fw::Handle<fw::Animator> playerAni;               // controller of the skin shown
-    fw::Vector3 originalDir;                          // authored Euler angles (world), degrees
-    fw::Vector3 Dowm;                                 // extra step: zero, or 0.05 down on a stair
-    fw::Vector3 originalPos;                          // authored position, world
-    DirType dirType = DirType::FrontBack;             // how the surface lies
-    float speed = kSpeed;                             // walking speed, world units per second
-    bool isHandle = false;                            // the figure accepts control
-    fw::Handle<fw::Image> imgFill;                    // "Canvas/fill": pick-up progress
-    fw::TweenHandle tween;                            // the running entry walk
-    std::vector<TranRef> skinList;                    // first-level children but Crate and Key
-    std::vector<DoorView*> doorList;                  // the plane's doors (owned by the plane)
+    fw::Handle<fw::SceneObject> go;                  // the figure object
+    TranRef Tran;                                    // its transform
+    TranRef crateTran;                               // "Crate": the carried crate
+    TranRef keyTran;                                 // "Key": the carried key
+    TranRef canvasTran;                              // "Canvas": the pick-up progress
+    TranRef plane2DTran;                             // the plane's surface (given by SetData)
+    fw::Handle<fw::CharacterController> controller;  // enabled while the figure is in play
+    fw::Handle<TriggerProxy> trigger;                // the figure's contact component
+    fw::Handle<fw::Animator> playerAni;              // controller of the skin shown
+    fw::Vector3 originalDir;                         // authored Euler angles (world), degrees
+    fw::Vector3 Dowm;                                // extra step: zero, or 0.05 down on a stair
+    fw::Vector3 originalPos;                         // authored position, world
+    DirType dirType = DirType::FrontBack;            // how the surface lies
+    float speed = kSpeed;                            // walking speed, world units per second
+    bool isHandle = false;                           // the figure accepts control
+    fw::Handle<fw::Image> imgFill;                   // "Canvas/fill": pick-up progress
+    fw::TweenHandle tween;                           // the running entry walk
+    std::vector<TranRef> skinList;                   // first-level children but Crate and Key
+    std::vector<DoorView*> doorList;                 // the plane's doors (owned by the plane)
 
     /// Once, by the plane: SetSkin(), the doors, the surface, SetBorder(), hidden.
     void SetData(const std::vector<DoorView*>& doors, fw::Transform* plane2Dtran);
@@ -150,9 +150,18 @@ class Player2DView : public ObjectView {
     /// A touch is held on the screen and the HUD's drag is under way.
     static bool Dragging(bool& touchHeld);
 
-    fw::Vector3 canvasEuler_;         // the canvas's Euler angles on this surface (SetBorder)
-    fw::TweenHandle tweenGet_;        // the running pick-up progress
-    bool getting_ = false;            // a pick-up progress runs
+    fw::Vector3 canvasEuler_;   // the canvas's Euler angles on this surface (SetBorder)
+    fw::TweenHandle tweenGet_;  // the running pick-up progress
+    bool getting_ = false;      // a pick-up progress runs
     // Tween callbacks capture this token, not the view: they do nothing once the view is gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
+
+/// The figure's plane and object name for the run trace ("Wall/Player2D"); "<gone>" once the
+/// object is destroyed.
+inline std::string BusArgName(const Player2DView& figure) {
+    fw::SceneObject* o = figure.go.Get();
+    if (!o) return "<gone>";
+    fw::Transform* parent = o->transform()->parent();
+    return parent ? parent->gameObject()->name() + "/" + o->name() : o->name();
+}

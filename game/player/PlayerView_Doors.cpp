@@ -97,20 +97,22 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
             const fw::Vector3 centre = doorView->CentrePos();
             const float d = fw::Vector3::Distance(t->position(), centre);
             TurnTo(centre);
-            Track(tweens.Move(t, centre, d / speed).SetEase(fw::Ease::Linear).OnComplete([this, door, centre, planeTime] {
-                SetWalk(false);
-                fw::Transform* tr = Tran.get();
-                if (!tr) return;
-                Track(fw::TweenManager::Current()
-                          .Move(tr, centre - fw::Vector3::up() * kSinkDepth, planeTime)
-                          .SetEase(fw::Ease::Linear)
-                          .OnComplete([this, door] {
-                              DoorView* dv = door.Get();
-                              if (!dv) return;
-                              dv->Player2dActive(SetState());
-                              Send::SendMsg(SendType::ChangeTo2D, {dv->player2DView});
-                          }));
-            }));
+            Track(tweens.Move(t, centre, d / speed)
+                      .SetEase(fw::Ease::Linear)
+                      .OnComplete([this, door, centre, planeTime] {
+                          SetWalk(false);
+                          fw::Transform* tr = Tran.get();
+                          if (!tr) return;
+                          Track(fw::TweenManager::Current()
+                                    .Move(tr, centre - fw::Vector3::up() * kSinkDepth, planeTime)
+                                    .SetEase(fw::Ease::Linear)
+                                    .OnComplete([this, door] {
+                                        DoorView* dv = door.Get();
+                                        if (!dv) return;
+                                        dv->Player2dActive(SetState());
+                                        Send::SendMsg(SendType::ChangeTo2D, {dv->player2DView});
+                                    }));
+                      }));
             break;
         }
     }
@@ -137,8 +139,9 @@ void PlayerView::OutToDoor(Player2DView* player, DoorView* doorView) {
         TurnTo(doorView->SidePos());
         // Where the follow will put the camera once the character stands at the centre.
         if (cam)
-            Track(tweens.Move(cam->transform(), t->position() + offset + fw::Vector3::up() * kRiseDepth, kRise)
-                      .SetEase(fw::Ease::Linear));
+            Track(
+                tweens.Move(cam->transform(), t->position() + offset + fw::Vector3::up() * kRiseDepth, kRise)
+                    .SetEase(fw::Ease::Linear));
         Track(tweens.Move(t, centre, kRise).SetEase(fw::Ease::Linear).OnComplete([this, planeTime] {
             fw::Transform* tr = Tran.get();
             if (!tr) return;

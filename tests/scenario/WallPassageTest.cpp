@@ -27,8 +27,15 @@ struct Trace {
     std::vector<double> Times(const std::string& type) const {
         std::vector<double> t;
         for (const json& l : lines)
-            if (l.value("kind", "") == "message" && l.value("type", "") == type) t.push_back(l["t"].get<double>());
+            if (l.value("kind", "") == "message" && l.value("type", "") == type)
+                t.push_back(l["t"].get<double>());
         return t;
+    }
+    /// The arguments of the first message of `type`; null when there is none.
+    json Args(const std::string& type) const {
+        for (const json& l : lines)
+            if (l.value("kind", "") == "message" && l.value("type", "") == type) return l["args"];
+        return nullptr;
     }
     /// The passage's messages in order.
     std::vector<std::string> Passage() const {
@@ -52,10 +59,14 @@ Trace Play(int level, double seconds) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string n = std::to_string(level);
-    std::vector<std::string> args{"--headless", "--autoplay", "--seconds", std::to_string(seconds), "--content",
-                                  FLATWALK_CONTENT_DIR, "--save", (dir / "save.db").string(), "--trace",
-                                  (dir / "t.jsonl").string(), "--pref", "SCENE_ID=" + n, "--pref", "CURSCENE_ID=" + n,
-                                  "--pref", "Guild=1"};
+    std::vector<std::string> args{"--headless", "--autoplay",
+                                  "--seconds",  std::to_string(seconds),
+                                  "--content",  FLATWALK_CONTENT_DIR,
+                                  "--save",     (dir / "save.db").string(),
+                                  "--trace",    (dir / "t.jsonl").string(),
+                                  "--pref",     "SCENE_ID=" + n,
+                                  "--pref",     "CURSCENE_ID=" + n,
+                                  "--pref",     "Guild=1"};
     std::vector<const char*> argv{"flatwalk"};
     for (auto& a : args) argv.push_back(a.c_str());
     ParseResult r = ParseAppOptions(static_cast<int>(argv.size()), argv.data());
@@ -83,7 +94,11 @@ TEST(WallPassageTest, InThroughAWallDoorAndOutOfTheOtherCarryingTheKey) {
     ASSERT_EQ(first.Times("ChangeTo3D").size(), 1u);
     const Trace run = Play(6, first.Times("ChangeTo3D")[0] + kFrame / 2);
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.Passage(), (std::vector<std::string>{"MoveToDoor", "ChangeTo2D", "OutToDoor", "ChangeTo3D"}));
+    EXPECT_EQ(run.Passage(),
+              (std::vector<std::string>{"MoveToDoor", "ChangeTo2D", "OutToDoor", "ChangeTo3D"}));
+    EXPECT_EQ(run.Args("MoveToDoor"), json::array({"Door1"}));
+    EXPECT_EQ(run.Args("ChangeTo2D"), json::array({"Wall/Player2D"}));
+    EXPECT_EQ(run.Args("OutToDoor"), json::array({"Wall/Player2D", "Door2"}));
     const auto in = run.Times("MoveToDoor"), to2D = run.Times("ChangeTo2D"), drag = run.Times("CloseDrag"),
                out = run.Times("OutToDoor"), to3D = run.Times("ChangeTo3D");
     ASSERT_EQ(in.size(), 1u);
@@ -123,7 +138,8 @@ TEST(WallPassageTest, AHatchSinksTheCharacterIntoThePlaneBelow) {
     ASSERT_EQ(first.Times("ChangeTo3D").size(), 1u);
     const Trace run = Play(8, first.Times("ChangeTo3D")[0] + kFrame / 2);
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.Passage(), (std::vector<std::string>{"MoveToDoor", "ChangeTo2D", "OutToDoor", "ChangeTo3D"}));
+    EXPECT_EQ(run.Passage(),
+              (std::vector<std::string>{"MoveToDoor", "ChangeTo2D", "OutToDoor", "ChangeTo3D"}));
     // The walk to the hatch's centre takes distance / 4 and the sinking 0.5 s: at least 0.5 s.
     const double entry = run.Times("ChangeTo2D")[0] - run.Times("MoveToDoor")[0];
     EXPECT_GE(entry, 0.5 - kFrame);

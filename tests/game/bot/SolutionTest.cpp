@@ -81,7 +81,8 @@ TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
         {"{\"steps\": [{\"walk\": [1, 2], \"wait\": 1}]}",
          "solutions/Scene_07.json: step 1: two actions, \"wait\" and \"walk\""},
         {"{\"steps\": [{\"within\": 1}]}",
-         "solutions/Scene_07.json: step 1: no action (walk, face, wall, wait, until, laydown, tap or window)"},
+         "solutions/Scene_07.json: step 1: no action (walk, face, wall, wait, until, laydown, tap or "
+         "window)"},
         {"{\"steps\": [{\"wlak\": [1, 2]}]}",
          "solutions/Scene_07.json: step 1: unknown key \"wlak\" (actions: walk, face, wall, wait, until, "
          "laydown, tap, window; also within, timeout, note)"},

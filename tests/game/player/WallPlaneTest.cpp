@@ -15,8 +15,8 @@ namespace {
 ::testing::AssertionResult Near(const fw::Vector3& a, const fw::Vector3& b, float eps = 0.02f) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 // The door's name gives its colour: R, then Y, then C, each match overwriting the last.
@@ -25,9 +25,9 @@ TEST(DoorRulesTest, ColourPrecedenceIsCOverYOverR) {
         const char* name;
         ColorType colour;
     } cases[] = {
-        {"Door", ColorType::Red},      {"DoorLockR", ColorType::Red},  {"DoorLockY", ColorType::Yellow},
-        {"DoorLockC", ColorType::Cyan}, {"RY", ColorType::Yellow},      {"RC", ColorType::Cyan},
-        {"YC", ColorType::Cyan},        {"CRY", ColorType::Cyan},       {"ryc", ColorType::Red},
+        {"Door", ColorType::Red},       {"DoorLockR", ColorType::Red}, {"DoorLockY", ColorType::Yellow},
+        {"DoorLockC", ColorType::Cyan}, {"RY", ColorType::Yellow},     {"RC", ColorType::Cyan},
+        {"YC", ColorType::Cyan},        {"CRY", ColorType::Cyan},      {"ryc", ColorType::Red},
         {"Yc", ColorType::Yellow},
     };
     for (const auto& c : cases) EXPECT_EQ(DoorView::ColorOf(c.name), c.colour) << c.name;
@@ -54,12 +54,18 @@ TEST(FigureTablesTest, SetBorderClassesByYawAndRoll) {
         DirType type;
         fw::Vector3 canvas;
     } cases[] = {
-        {90, 0, true, DirType::FrontBack, {0, 0, 0}},       {-90, 0, true, DirType::FrontBack, {0, 0, 0}},
-        {270, 0, true, DirType::FrontBack, {0, 0, 0}},      {89, 0, true, DirType::FrontBack, {0, 0, 0}},
-        {180, 0, true, DirType::LeftRight, {0, 90, 0}},     {0, 0, true, DirType::LeftRight, {0, 90, 0}},
-        {-1, 0, true, DirType::LeftRight, {0, 90, 0}},      {90, 90, true, DirType::FrontBack_Hor, {90, 0, 0}},
-        {270, 0.5f, true, DirType::FrontBack_Hor, {90, 0, 0}}, {180, 270, true, DirType::LeftRight_Hor, {90, 90, 0}},
-        {45, 0, false, DirType::FrontBack, {}},             {91.5f, 0, false, DirType::FrontBack, {}},
+        {90, 0, true, DirType::FrontBack, {0, 0, 0}},
+        {-90, 0, true, DirType::FrontBack, {0, 0, 0}},
+        {270, 0, true, DirType::FrontBack, {0, 0, 0}},
+        {89, 0, true, DirType::FrontBack, {0, 0, 0}},
+        {180, 0, true, DirType::LeftRight, {0, 90, 0}},
+        {0, 0, true, DirType::LeftRight, {0, 90, 0}},
+        {-1, 0, true, DirType::LeftRight, {0, 90, 0}},
+        {90, 90, true, DirType::FrontBack_Hor, {90, 0, 0}},
+        {270, 0.5f, true, DirType::FrontBack_Hor, {90, 0, 0}},
+        {180, 270, true, DirType::LeftRight_Hor, {90, 90, 0}},
+        {45, 0, false, DirType::FrontBack, {}},
+        {91.5f, 0, false, DirType::FrontBack, {}},
         {359, 0, false, DirType::FrontBack, {}},
     };
     for (const auto& c : cases) {
@@ -175,7 +181,10 @@ class WallPlaneTest : public ItemLevelFixture {
     }
     /// A door of the plane at plane-local z (world x = z), facing out of the face.
     static nlohmann::json Door(const std::string& name, float z, const std::string& kit) {
-        return {{"prefab", "Prefab/Kit/" + kit}, {"name", name}, {"position", {0, 0, z}}, {"rotation", {0, 90, 0}}};
+        return {{"prefab", "Prefab/Kit/" + kit},
+                {"name", name},
+                {"position", {0, 0, z}},
+                {"rotation", {0, 90, 0}}};
     }
     Scene2DView& Plane() { return *Level().scene2DViews.at(0); }
     Player2DView& Figure() { return *Plane().player2DView; }
