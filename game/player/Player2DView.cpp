@@ -115,18 +115,9 @@ void Player2DView::SetSkin() {
             skinList.emplace_back(child->transform());
         }
     }
-    const int id = LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID);
-    std::string wanted = PlayerView::SkinName(id);
-    const auto named = [&](const std::string& name) {
-        return std::any_of(skinList.begin(), skinList.end(), [&](const TranRef& s) {
-            return s.gameObject() && s.gameObject()->name() == name;
-        });
-    };
-    if (!named(wanted)) {
-        // The same fallback as the character's: a figure that wears nothing could not be seen.
-        fw::Log::ErrorF("Player2DView: skin id {} has no model \"{}\"; wearing char_01", id, wanted);
-        wanted = PlayerView::SkinName(1);
-    }
+    // The character's fallback too: a figure that wore nothing could not be seen.
+    const std::string wanted = PlayerView::SkinToWear(
+        skinList, LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID), "Player2DView");
     playerAni = nullptr;
     for (const TranRef& skin : skinList) {
         fw::SceneObject* o = skin.gameObject();

@@ -201,6 +201,9 @@ class PlayerView {
     void SetSkin();
     /// The name of the skin model for a skin id: "char_01" for 1, else "Skin_0" + id.
     static std::string SkinName(int skinId);
+    /// The model of `skins` to wear for skin id `skinId`: SkinName(skinId) when one is listed,
+    /// else "char_01", with the error line "<who>: skin id <id> has no model ...; wearing char_01".
+    static std::string SkinToWear(const std::vector<TranRef>& skins, int skinId, const char* who);
 
     // ---- Stick, velocity and speed (PlayerView_Move.cpp).
     /// Turns to the stick direction `dir` (world x-z; any length, zero included): yaw =
