@@ -63,7 +63,8 @@ TEST(WallContentTest, EveryLevelDoorNamesItsColourAsTheRuleReadsIt) {
                 // A laser door: "Lock" in the name and exactly its own colour's capital.
                 EXPECT_NE(name.find("Lock"), std::string::npos) << where;
                 EXPECT_EQ(DoorView::ColorOf(name, ColorType::Red), DoorView::ColorOf(m[1].str())) << where;
-                EXPECT_EQ(name.find_first_of("RCY"), name.find_last_of("RCY")) << where << ": one colour letter";
+                EXPECT_EQ(name.find_first_of("RCY"), name.find_last_of("RCY"))
+                    << where << ": one colour letter";
             } else {
                 // An open door: no "Lock", no colour letter that a button could match.
                 EXPECT_EQ(name.find("Lock"), std::string::npos) << where;
