@@ -167,6 +167,10 @@ class WallPlaneTest : public ItemLevelFixture {
               Door("Door1", -2, "WallDoor"),
               Door("Door2", 3, "WallDoor"),
               Door("DoorLockR", -5, "WallDoorLockR"),
+              {{"prefab", "Prefab/Kit/Hatch"},
+               {"name", "Hatch"},
+               {"position", {1.5, 0, 0}},
+               {"rotation", {-90, 0, 0}}},
               {{"prefab", "Prefab/Kit/Player2D"}, {"name", "Player2D"}, {"position", {0.3, 0.55, 0}}},
               {{"prefab", "Prefab/Kit/PlaneCrate"}, {"name", "Crate"}, {"position", {0, 0.55, 1}}},
               {{"prefab", "Prefab/Kit/PlaneCrate"}, {"name", "Hidden"}, {"active", false}}}}};
@@ -197,17 +201,18 @@ class WallPlaneTest : public ItemLevelFixture {
 
 TEST_F(WallPlaneTest, AssemblyFindsTheSurfaceDoorsFigureAndActiveCrates) {
     ASSERT_EQ(Level().scene2DViews.size(), 1u);
-    ASSERT_EQ(Plane().doorViews.size(), 3u);
+    ASSERT_EQ(Plane().doorViews.size(), 4u);
     ASSERT_NE(Plane().player2DView, nullptr);
     ASSERT_TRUE(Plane().plane2DTran);
     EXPECT_EQ(Plane().crates.size(), 1u);
-    EXPECT_EQ(Figure().doorList.size(), 3u);
+    EXPECT_EQ(Figure().doorList.size(), 4u);
     EXPECT_EQ(Figure().dirType, DirType::FrontBack);
     EXPECT_FALSE(Figure().Tran.activeSelf());
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(DoorAt(i).player2DView, &Figure());
         EXPECT_EQ(DoorAt(i).doorType, DoorType::Commom);
     }
+    EXPECT_EQ(DoorAt(3).doorType, DoorType::Plane);
     EXPECT_FALSE(DoorAt(0).isLock);
     EXPECT_TRUE(DoorAt(2).isLock);
     EXPECT_TRUE(DoorAt(2).animator);
@@ -292,6 +297,28 @@ TEST_F(WallPlaneTest, ACrateTakenInsideComesOutWithTheCharacter) {
     Restart();
     EXPECT_TRUE(Plane().crates[0].activeSelf());
     EXPECT_FALSE(Plane().doorViews.empty());
+}
+
+// Out of a hatch: up from 2 below its centre in 0.8 s with the camera, then pushed on for
+// 0.4 s before control returns.
+TEST_F(WallPlaneTest, AHatchExitRisesThenPushesTheCharacterOn) {
+    DoorView& hatch = DoorAt(3);
+    Place({-2, 0, 2});
+    Enter(DoorAt(0));
+    Frames(48 + 24);
+    Figure().OutWall(hatch.triggerTran.gameObject());
+    EXPECT_TRUE(Near(T().position(), hatch.CentrePos() - fw::Vector3(0, 2, 0)));
+    EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == 1; }), 48);
+    EXPECT_TRUE(Near(T().position(), hatch.CentrePos(), 0.05f));
+    EXPECT_TRUE(Near(CameraPos(), hatch.CentrePos() + fw::Vector3(-7, 14, -7), 0.05f));
+    EXPECT_FALSE(P().handleEnable);
+    EXPECT_FALSE(Body().isKinematic());
+    EXPECT_EQ(FramesUntil([&] { return P().handleEnable; }), 24);
+    EXPECT_TRUE(P().canMoveDoor);
+    EXPECT_TRUE(P().velocityIsZero());
+    // Pushed about 0.4 s at 4 units a second toward "outPoint".
+    const fw::Vector3 moved = T().position() - hatch.CentrePos();
+    EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.z * moved.z), 1.6f, 0.25f);
 }
 
 TEST_F(WallPlaneTest, NoDoorTakesTheCharacterAtTheGuidesJumpStage) {
