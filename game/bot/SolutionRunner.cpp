@@ -215,7 +215,8 @@ SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first
     // The figure of the plane the character is in: the one shown.
     Player2DView* figure = nullptr;
     for (const auto& plane : level.scene2DViews)
-        if (Player2DView* f = plane->player2DView.get(); f && f->Tran.activeSelf()) figure = f;
+        if (auto* f = dynamic_cast<Player2DView*>(plane->player2DView.get()); f && f->Tran.activeSelf())
+            figure = f;
     if (!figure) {
         // Not in yet (the character still walks in): wait. Gone again: it left by a door.
         if (figureSeen_) {

@@ -29,7 +29,11 @@ void Scene2DView::InitSceneItem() {
         } else if (child->CompareTag("Door")) {
             doorViews.push_back(std::make_shared<DoorView>(child));
         } else if (child->CompareTag("Player2D")) {
-            player2DView = std::make_shared<Player2DView>(child);
+            if (MakeFigure)
+                player2DView = MakeFigure(child);
+            else
+                fw::Log::ErrorF("Scene2DView: {}: no maker for the flat figure \"{}\"", plane->name(),
+                                child->name());
         } else if (child->CompareTag("Button")) {
             if (hooks.wrap) hooks.wrap(*this, child, true);
         } else if (child->CompareTag("Fence")) {
@@ -53,7 +57,7 @@ void Scene2DView::InitSceneItem() {
 void Scene2DView::Reset() {
     for (const auto& door : doorViews) door->Reset();
     if (buttonFenceHooks.reset) buttonFenceHooks.reset(*this);
-    for (const TranRef& crate : crates) crate.SetActive(true);
+    for (const fw::TranRef& crate : crates) crate.SetActive(true);
     if (player2DView) player2DView->Reset();
 }
 

@@ -20,9 +20,9 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/DoorView.h"
-#include "game/player/Player2DView.h"
-#include "game/player/TranRef.h"
+#include "game/objects/FlatFigure.h"
 
 class ButtonView;
 class FenceView;
@@ -36,13 +36,13 @@ class Scene2DView {
     Scene2DView& operator=(const Scene2DView&) = delete;
 
     fw::Handle<fw::SceneObject> go;                      // the wall-plane object
-    TranRef Tran;                                        // its transform
-    std::shared_ptr<Player2DView> player2DView;          // the plane's flat figure; null if none
+    fw::TranRef Tran;                                    // its transform
+    std::shared_ptr<FlatFigure> player2DView;            // the plane's flat figure; null if none
     std::vector<std::shared_ptr<DoorView>> doorViews;    // the doors, in child order
     std::vector<std::shared_ptr<ButtonView>> btnViews;   // the buttons, in child order
     std::vector<std::shared_ptr<FenceView>> fenceViews;  // the fences, in child order
-    std::vector<TranRef> crates;                         // crates active at assembly
-    TranRef plane2DTran;                                 // the wall surface
+    std::vector<fw::TranRef> crates;                     // crates active at assembly
+    fw::TranRef plane2DTran;                             // the wall surface
 
     /// Assembles the plane once: the tag walk, the figure's and the doors' SetData, the colour
     /// matching. A second call on an assembled plane does nothing.
@@ -82,6 +82,10 @@ class Scene2DView {
     /// (after its SetData) and appends it to btnViews or fenceViews; `match` runs MatchColours
     /// over them and doorViews; `reset` and `clear` are their Reset and ClearData. Every member
     /// is null until that module fills it in; such children are then left alone.
+    /// Makes the flat figure of a "Player2D" child; installed by the start-up module (the figure
+    /// lives with the character, above this module). Without it a plane has no figure (logged).
+    static inline std::shared_ptr<FlatFigure> (*MakeFigure)(fw::SceneObject* child) = nullptr;
+
     struct ButtonFenceHooks {
         void (*wrap)(Scene2DView& plane, fw::SceneObject* child, bool isButton);
         void (*match)(Scene2DView& plane);

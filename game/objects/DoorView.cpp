@@ -4,7 +4,6 @@
 #include "engine/scene/Transform.h"
 #include "game/frame/Send.h"
 #include "game/objects/ObjectLinks.h"
-#include "game/player/Player2DView.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ DoorView::~DoorView() {
     if (TriggerProxy* tp = trigger_1.Get()) tp->RemoveAll(this);
 }
 
-void DoorView::SetData(Player2DView* player) {
+void DoorView::SetData(FlatFigure* player) {
     if (!player2DView) player2DView = player;
     SetDoor();
     SetColorType();

@@ -24,16 +24,16 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ColorType.h"
 #include "game/objects/DoorType.h"
+#include "game/objects/FlatFigure.h"
 #include "game/objects/ObjectView.h"
+#include "game/objects/State.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/State.h"
-#include "game/player/TranRef.h"
 
 class ButtonView;
 class ElevatorView;
-class Player2DView;
 
 class DoorView : public ObjectView {
   public:
@@ -51,12 +51,12 @@ class DoorView : public ObjectView {
     ~DoorView() override;
 
     fw::Handle<fw::SceneObject> go;        // the door object
-    TranRef Tran;                          // its transform
-    TranRef triggerTran;                   // "trigger2D": the figure's place on the surface
-    TranRef centrelPoint;                  // "centrelPoint": the centre of a hatch
-    TranRef outTran;                       // "outPoint": what a character leaving a hatch faces
+    fw::TranRef Tran;                      // its transform
+    fw::TranRef triggerTran;               // "trigger2D": the figure's place on the surface
+    fw::TranRef centrelPoint;              // "centrelPoint": the centre of a hatch
+    fw::TranRef outTran;                   // "outPoint": what a character leaving a hatch faces
     fw::Handle<TriggerProxy> trigger_1;    // the contact component on the door object
-    Player2DView* player2DView = nullptr;  // the flat figure of this door's plane (owned there)
+    FlatFigure* player2DView = nullptr;    // the flat figure of this door's plane (owned there)
     ButtonView* buttonView = nullptr;      // the button that unlocks this door; null if none
     ColorType colorType = ColorType::Red;  // from the name; Red when it names no colour
     DoorType doorType = DoorType::Commom;  // kind of door
@@ -66,7 +66,7 @@ class DoorView : public ObjectView {
 
     /// Stores `player` unless a figure is already stored, then SetDoor(), SetColorType(),
     /// SetDoorType().
-    void SetData(Player2DView* player);
+    void SetData(FlatFigure* player);
     /// Locked when the name contains "Lock" (case-sensitive), taking "Laser"'s controller (a
     /// locked door without one is logged and stays locked until a button opens it).
     void SetDoor();

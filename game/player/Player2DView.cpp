@@ -13,8 +13,6 @@
 #include "game/objects/DoorView.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/WindowMgr.h"
-#include "game/ui/main/MainWindow.h"
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
 
@@ -30,14 +28,10 @@ bool Within(float v, float lo, float hi) {
     return v >= lo && v <= hi;
 }
 
-/// The HUD when it is open; null otherwise (looked up without making it).
-MainWindow* Hud() {
-    if (!WindowMgr::HasInstance()) return nullptr;
-    const auto& windows = WindowMgr::Instance().allList;
-    auto it = windows.find("MainWindow");
-    if (it == windows.end()) return nullptr;
-    auto* hud = dynamic_cast<MainWindow*>(it->second.Get());
-    return hud && hud->hasOpen ? hud : nullptr;
+/// The HUD's stick vector and whether its drag is under way; no drag without a HUD.
+bool HudDrag(fw::Vector2& ctrlDir) {
+    ctrlDir = fw::Vector2();
+    return Player2DView::hudStick && Player2DView::hudStick(ctrlDir);
 }
 
 float FrameTime() {
@@ -119,7 +113,7 @@ void Player2DView::SetSkin() {
     const std::string wanted = PlayerView::SkinToWear(
         skinList, LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID), "Player2DView");
     playerAni = nullptr;
-    for (const TranRef& skin : skinList) {
+    for (const fw::TranRef& skin : skinList) {
         fw::SceneObject* o = skin.gameObject();
         if (!o) continue;
         const bool show = o->name() == wanted;
@@ -282,8 +276,8 @@ void Player2DView::Update() {
 bool Player2DView::Dragging(bool& touchHeld) {
     fw::Engine* e = fw::Engine::TryCurrent();
     touchHeld = e && e->input().GetMouseButton();
-    MainWindow* hud = Hud();
-    return touchHeld && hud && hud->IsDrag;
+    fw::Vector2 dir;
+    return HudDrag(dir) && touchHeld;
 }
 
 void Player2DView::Move() {
@@ -321,8 +315,9 @@ fw::Vector3 Player2DView::MoveDirOf(DirType type, bool right) {
 }
 
 void Player2DView::MoveDir() {
-    MainWindow* hud = Hud();
-    const bool right = hud && hud->ctrlDir().x > 0;
+    fw::Vector2 dir;
+    HudDrag(dir);
+    const bool right = dir.x > 0;
     if (fw::Transform* t = Tran.get()) t->SetEulerAngles(MoveDirOf(dirType, right));
 }
 

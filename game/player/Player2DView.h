@@ -28,17 +28,18 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
+#include "game/objects/FlatFigure.h"
 #include "game/objects/ObjectView.h"
+#include "game/objects/State.h"
 #include "game/objects/TriggerProxy.h"
 #include "game/player/DirType.h"
-#include "game/player/State.h"
-#include "game/player/TranRef.h"
 
 class DoorView;
 
-class Player2DView : public ObjectView {
+class Player2DView : public ObjectView, public FlatFigure {
   public:
     /// Walking speed along the surface, world units per second, normally and with double speed.
     static constexpr float kSpeed = 1.5f;
@@ -59,11 +60,11 @@ class Player2DView : public ObjectView {
     ~Player2DView() override;
 
     fw::Handle<fw::SceneObject> go;                  // the figure object
-    TranRef Tran;                                    // its transform
-    TranRef crateTran;                               // "Crate": the carried crate
-    TranRef keyTran;                                 // "Key": the carried key
-    TranRef canvasTran;                              // "Canvas": the pick-up progress
-    TranRef plane2DTran;                             // the plane's surface (given by SetData)
+    fw::TranRef Tran;                                // its transform
+    fw::TranRef crateTran;                           // "Crate": the carried crate
+    fw::TranRef keyTran;                             // "Key": the carried key
+    fw::TranRef canvasTran;                          // "Canvas": the pick-up progress
+    fw::TranRef plane2DTran;                         // the plane's surface (given by SetData)
     fw::Handle<fw::CharacterController> controller;  // enabled while the figure is in play
     fw::Handle<TriggerProxy> trigger;                // the figure's contact component
     fw::Handle<fw::Animator> playerAni;              // controller of the skin shown
@@ -75,30 +76,30 @@ class Player2DView : public ObjectView {
     bool isHandle = false;                           // the figure accepts control
     fw::Handle<fw::Image> imgFill;                   // "Canvas/fill": pick-up progress
     fw::TweenHandle tween;                           // the running entry walk
-    std::vector<TranRef> skinList;                   // first-level children but Crate and Key
+    std::vector<fw::TranRef> skinList;               // first-level children but Crate and Key
     std::vector<DoorView*> doorList;                 // the plane's doors (owned by the plane)
 
     /// Once, by the plane: SetSkin(), the doors, the surface, SetBorder(), hidden.
-    void SetData(const std::vector<DoorView*>& doors, fw::Transform* plane2Dtran);
+    void SetData(const std::vector<DoorView*>& doors, fw::Transform* plane2Dtran) override;
     /// The surface kind from the authored yaw and the current roll, and the progress canvas
     /// turned to lie on that surface; an authored yaw of no class leaves both unchanged.
     void SetBorder();
     /// Shows the skin in use ("char_01" for id 1, else "Skin_0{id}") and hides every other
     /// listed child (the canvas too); an id without a model wears "char_01" (logged).
-    void SetSkin();
+    void SetSkin() override;
     /// Back at the authored place and rotation, hidden, items hidden, no control; the entry walk
     /// and a pending pick-up are cancelled (the pick-up hands nothing over).
-    void Reset();
+    void Reset() override;
     /// Reset(), then shown (the elevator's rider).
     void Show();
     /// Hides the carried key and crate.
     void HindItems();
     /// Reset(), then the contact subscriptions are removed.
-    void ClearData();
+    void ClearData() override;
 
     /// The character hands over at the door nearest to it: the figure is placed at that door's
     /// "trigger2D", shown carrying `state`, and walks in for 0.4 s before it takes control.
-    void Player2dActive(State state);
+    void Player2dActive(State state) override;
     /// The item `state` shown (Key, Crate) or none (Commom), with the carry pose; other values:
     /// nothing.
     void StateSync(State state);
@@ -109,7 +110,7 @@ class Player2DView : public ObjectView {
     /// isHandle = true.
     void Handle();
     /// The plane's per-frame step: Move().
-    void Update();
+    void Update() override;
     /// Walks along the surface while a drag is held: facing from the stick's x, speed from the
     /// double-speed flag, the camera moved by the same step while the figure actually moves.
     void Move();
@@ -127,6 +128,11 @@ class Player2DView : public ObjectView {
     void OutWall(fw::SceneObject* item);
     void OnEnterGOEvent(fw::SceneObject* item);
     void OnExitGOEvent(fw::SceneObject* item);
+
+    /// The HUD's stick: writes the stick vector (screen axes, only x is read) into its argument
+    /// and returns whether a drag is under way. The HUD sits above this module (game/README.md),
+    /// so it sets this when it is made; empty without a HUD, and the figure then stands.
+    static inline std::function<bool(fw::Vector2& ctrlDir)> hudStick;
 
     /// True while a pick-up progress runs.
     bool isGetting() const { return getting_; }

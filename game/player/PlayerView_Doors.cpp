@@ -78,7 +78,7 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
                 DoorView* d = door.Get();
                 if (!d) return;
                 d->Player2dActive(SetState());
-                Send::SendMsg(SendType::ChangeTo2D, {d->player2DView});
+                Send::SendMsg(SendType::ChangeTo2D, {dynamic_cast<Player2DView*>(d->player2DView)});
             }));
             break;
         }
@@ -110,7 +110,8 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
                                         DoorView* dv = door.Get();
                                         if (!dv) return;
                                         dv->Player2dActive(SetState());
-                                        Send::SendMsg(SendType::ChangeTo2D, {dv->player2DView});
+                                        Send::SendMsg(SendType::ChangeTo2D,
+                                                      {dynamic_cast<Player2DView*>(dv->player2DView)});
                                     }));
                       }));
             break;

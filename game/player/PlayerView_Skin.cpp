@@ -21,14 +21,15 @@ void PlayerView::InitSkin() {
 
 namespace {
 
-bool Listed(const std::vector<TranRef>& skins, const std::string& name) {
-    return std::any_of(skins.begin(), skins.end(),
-                       [&](const TranRef& s) { return s.gameObject() && s.gameObject()->name() == name; });
+bool Listed(const std::vector<fw::TranRef>& skins, const std::string& name) {
+    return std::any_of(skins.begin(), skins.end(), [&](const fw::TranRef& s) {
+        return s.gameObject() && s.gameObject()->name() == name;
+    });
 }
 
 }  // namespace
 
-std::string PlayerView::SkinToWear(const std::vector<TranRef>& skins, int skinId, const char* who) {
+std::string PlayerView::SkinToWear(const std::vector<fw::TranRef>& skins, int skinId, const char* who) {
     const std::string wanted = SkinName(skinId);
     if (Listed(skins, wanted)) return wanted;
     // A hand-edited save or a shop row naming a model that does not exist: wear the default skin
@@ -41,7 +42,7 @@ void PlayerView::SetSkin() {
     const std::string wanted = SkinToWear(skinList, UseItemId(), "PlayerView");
     if (!Listed(skinList, wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
     playerAni = nullptr;
-    for (const TranRef& skin : skinList) {
+    for (const fw::TranRef& skin : skinList) {
         fw::SceneObject* o = skin.gameObject();
         if (!o) continue;
         const bool show = o->name() == wanted;

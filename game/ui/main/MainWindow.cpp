@@ -13,11 +13,13 @@
 #include "engine/ui/Text.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
-#include "game/ui/UIRootTwoD.h"
+#include "game/player/Player2DView.h"
+#include "game/player/PlayerView.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/HudLinks.h"
 #include "game/ui/main/KeyboardStick.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/UIRootTwoD.h"
 #include "game/util/Util.h"
 
 namespace {
@@ -77,6 +79,22 @@ void MainWindow::InitCtrl() {
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
     joystick = HudLinks::SetUpJoystick(root);
+    // The character offers the lay-down button through this hook, as it cannot see the HUD; the
+    // handle makes it do nothing once this window is gone.
+    fw::Handle<fw::Component> self(this);
+    PlayerView::layDownButton = [self, this](bool show) {
+        if (!self.Get() || !hasOpen) return;
+        if (show)
+            ShowLayDown();
+        else
+            HindLayDown();
+    };
+    // The wall planes' flat figure reads the stick the same way.
+    Player2DView::hudStick = [self, this](fw::Vector2& dir) {
+        if (!self.Get() || !hasOpen) return false;
+        dir = ctrlDir_;
+        return IsDrag;
+    };
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
     keyStick->SetTargets(etCtrl, Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick"),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/TweenManager.h"
+#include "game/boot/PlayerComponents.h"
 #include "game/levels/GuildMgr.h"
 #include "game/levels/Scene2DView.h"
 #include "game/objects/DoorView.h"
@@ -156,6 +157,7 @@ class WallPlaneTest : public ItemLevelFixture {
     static constexpr float kFace = 3;  // world z of the wall's face
 
     void SetUp() override {
+        RegisterPlayerComponents();  // the flat figure's maker
         engine.AddHook(fw::FrameStage::Update, [] { SceneMgr::Instance().Update(); });
         nlohmann::json plane = {
             {"name", "Wall"},
@@ -191,7 +193,7 @@ class WallPlaneTest : public ItemLevelFixture {
                 {"rotation", {0, 90, 0}}};
     }
     Scene2DView& Plane() { return *Level().scene2DViews.at(0); }
-    Player2DView& Figure() { return *Plane().player2DView; }
+    Player2DView& Figure() { return dynamic_cast<Player2DView&>(*Plane().player2DView); }
     DoorView& DoorAt(size_t i) { return *Plane().doorViews.at(i); }
     fw::SceneObject* LevelKey() { return Level().keyObject(); }
     fw::Vector3 CameraPos() { return camera->transform()->position(); }
