@@ -176,7 +176,20 @@ class WallPlaneTest : public ItemLevelFixture {
               {{"prefab", "Prefab/Kit/Player2D"}, {"name", "Player2D"}, {"position", {0.3, 0.55, 0}}},
               {{"prefab", "Prefab/Kit/PlaneCrate"}, {"name", "Crate"}, {"position", {0, 0.55, 1}}},
               {{"prefab", "Prefab/Kit/PlaneCrate"}, {"name", "Hidden"}, {"active", false}}}}};
-        StartWith({plane, Piece("Key", "Key", {-8, 0, -4}), Piece("DoorEnd", "DoorEnd", {8, 0, -8}, 180)});
+        // A lying plane beside it, its figure authored lying (roll 90) and walking along x.
+        nlohmann::json lying = {{"name", "Lying"},
+                                {"tag", "Scene2D"},
+                                {"position", {8, 0, 0}},
+                                {"rotation", {0, 90, 0}},
+                                {"children",
+                                 {{{"prefab", "Prefab/Kit/LyingPlane"}, {"name", "Plane2D"}},
+                                  Door("Door1", -1, "WallDoor"),
+                                  {{"prefab", "Prefab/Kit/Player2D"},
+                                   {"name", "Player2D"},
+                                   {"position", {0, 0.05, 0}},
+                                   {"rotation", {0, 0, 90}}}}}};
+        StartWith(
+            {plane, lying, Piece("Key", "Key", {-8, 0, -4}), Piece("DoorEnd", "DoorEnd", {8, 0, -8}, 180)});
         Watch(SendType::MoveToDoor);
         Watch(SendType::ChangeTo2D);
         Watch(SendType::ChangeTo3D);
@@ -202,7 +215,10 @@ class WallPlaneTest : public ItemLevelFixture {
 };
 
 TEST_F(WallPlaneTest, AssemblyFindsTheSurfaceDoorsFigureAndActiveCrates) {
-    ASSERT_EQ(Level().scene2DViews.size(), 1u);
+    ASSERT_EQ(Level().scene2DViews.size(), 2u);
+    auto& lying = dynamic_cast<Player2DView&>(*Level().scene2DViews[1]->player2DView);
+    EXPECT_EQ(lying.dirType, DirType::FrontBack_Hor);
+    EXPECT_TRUE(Near(lying.originalDir, {0, 90, 90}));
     ASSERT_EQ(Plane().doorViews.size(), 4u);
     ASSERT_NE(Plane().player2DView, nullptr);
     ASSERT_TRUE(Plane().plane2DTran);
