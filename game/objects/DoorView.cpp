@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/frame/Send.h"
-#include "game/objects/ObjectLinks.h"
 
 namespace {
 
@@ -100,10 +99,10 @@ void DoorView::ClearData() {
 
 void DoorView::OnEnterGOEvent(fw::SceneObject* item) {
     if (!item || !item->CompareTag("Player")) return;
-    if (!ObjectLinks::PlayerHasControl()) return;
+    if (!host_ || !host_->PlayerHasControl()) return;
     if (isLock) return;
     // A hatch takes only a character that walks onto it, not one that stands on it.
-    if (doorType == DoorType::Plane && ObjectLinks::PlayerVelocityIsZero()) return;
+    if (doorType == DoorType::Plane && host_->PlayerVelocityIsZero()) return;
     Send::SendMsg(SendType::MoveToDoor, {this});
 }
 

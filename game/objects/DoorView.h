@@ -37,6 +37,19 @@ class ElevatorView;
 
 class DoorView : public ObjectView {
   public:
+    /// What the contact rule asks about the character, which sits above this module
+    /// (game/README.md): the start-up module installs the answer.
+    class Host {
+      public:
+        virtual ~Host() = default;
+        /// The character's control flag (handleEnable); false without a character.
+        virtual bool PlayerHasControl() = 0;
+        /// The character's x and z velocity are exactly 0; true without a character.
+        virtual bool PlayerVelocityIsZero() = 0;
+    };
+    /// Installs the host (kept, not owned). Without one no door takes the character in.
+    static void SetHost(Host* host) { host_ = host; }
+
     /// How far behind the doorway the character stands inside the wall, world units.
     static constexpr float kBackDistance = 0.7f;
     /// How far in front of the doorway a character leaving it walks, world units.
@@ -115,6 +128,8 @@ class DoorView : public ObjectView {
 
   private:
     fw::Vector3 Position() const;
+
+    static inline Host* host_ = nullptr;
 };
 
 /// The door's object name for the run trace ("Door2"); "<gone>" once the object is destroyed.

@@ -1,16 +1,20 @@
 #include "game/ui/shop/ShopMgr.h"
 
+#include <limits>
+
 #include "engine/log/Log.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/SavedInt.h"
 #include "game/util/ToolMgr.h"
 
 void ShopMgr::Init() {
     ReadSavedInt(SaveKey::UseItemID, SaveDefault::UseItemID, "ShopMgr");
-    ReadSavedInt(SaveKey::PROGRESS, SaveDefault::PROGRESS, "ShopMgr");
-    ReadSavedInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, "ShopMgr");
+    ReadSavedInt(SaveKey::PROGRESS, SaveDefault::PROGRESS, "ShopMgr", 0);
+    ReadSavedInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, "ShopMgr", 0);
     InitList();
     InitMsg();
 }
@@ -41,7 +45,7 @@ void ShopMgr::SetUseItemId(int skinId) {
 }
 
 int ShopMgr::Progress() const {
-    return LocalSave::GetInt(SaveKey::PROGRESS, SaveDefault::PROGRESS);
+    return SavedIntAtLeast(SaveKey::PROGRESS, SaveDefault::PROGRESS, 0);
 }
 
 void ShopMgr::SetProgress(int value) {
@@ -49,7 +53,7 @@ void ShopMgr::SetProgress(int value) {
 }
 
 int ShopMgr::MaxLevel() const {
-    return LocalSave::GetInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN);
+    return SavedIntAtLeast(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, 0);
 }
 
 void ShopMgr::SetMaxLevel(int value) {
@@ -68,15 +72,35 @@ void ShopMgr::TryUnLockItem(int itemId) {
         fw::Log::Error("iteminfo is null:" + std::to_string(itemId));
         return;
     }
+    // The unlock and the skin put in use are one step of the save.
+    LocalSave::Transaction tx;
     info->UnLock();
     for (auto& item : itemInfoList) item->Refresh();
 }
 
+bool ShopMgr::BuyItem(int itemId) {
+    ShopItemInfo* info = GetItemInfo(itemId);
+    if (!info) {
+        fw::Log::Error("iteminfo is null:" + std::to_string(itemId));
+        return false;
+    }
+    CurrencyMgr& coins = CurrencyMgr::Instance();
+    const int price = info->refShop->Param;
+    if (coins.Gold() < price) return false;
+    // A kill between the payment and the unlock must leave neither or both.
+    LocalSave::Transaction tx;
+    coins.SetGold(price == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                           : SaturatingAdd(coins.Gold(), -price, "Gold"));
+    TryUnLockItem(itemId);
+    return true;
+}
+
 void ShopMgr::AddProgress() {
-    SetProgress(Progress() + 1);
+    LocalSave::Transaction tx;
+    SetProgress(SaturatingAdd(Progress(), 1, "PROGRESS"));
     if (Progress() >= 3) {
         SetProgress(0);
-        SetMaxLevel(MaxLevel() + 1);
+        SetMaxLevel(SaturatingAdd(MaxLevel(), 1, "CUR_MAX_LEVELSKIN"));
     }
 }
 
