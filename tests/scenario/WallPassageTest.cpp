@@ -144,8 +144,8 @@ TEST(WallPassageTest, AHatchSinksTheCharacterIntoThePlaneBelow) {
     const double entry = run.Times("ChangeTo2D")[0] - run.Times("MoveToDoor")[0];
     EXPECT_GE(entry, 0.5 - kFrame);
     EXPECT_LE(entry, 0.5 + 1.3 / 4 + 2 * kFrame);
-    // Out on the lower floor (y = -3) with the key.
+    // Out on the lower floor (y = -4) with the key.
     const json& p = run.State()["player"];
-    EXPECT_NEAR(p["position"][1].get<double>(), -3.0, 0.1);
+    EXPECT_NEAR(p["position"][1].get<double>(), -4.0, 0.1);
     EXPECT_EQ(p["state"], 1);
 }
