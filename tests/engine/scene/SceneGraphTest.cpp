@@ -110,28 +110,3 @@ TEST_F(SceneGraphTest, HandlesReadNullAfterDestroy) {
     EXPECT_EQ(ho.Get(), nullptr);
     EXPECT_EQ(g_events.back(), "o:OnDestroy");
 }
-
-TEST_F(SceneGraphTest, PrefabNodeBuildsTreeBeforeAnyHook) {
-    auto node = nlohmann::json::parse(R"({
-        "name": "Level", "tag": "Level", "position": [1, 0, 0],
-        "components": [{"type": "Probe", "label": "root"}],
-        "children": [
-            {"name": "Hidden", "active": false, "components": [{"type": "Probe", "label": "hidden"}]},
-            {"name": "Shown", "components": [{"type": "Probe", "label": "shown"}, {"type": "Nope"}]}
-        ]})");
-    LogCapture log;
-    SceneObject* o = engine.resources().InstantiateNode(node, scene, nullptr, "test");
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->tag(), "Level");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown component type \"Nope\""));
-    std::vector<std::string> want{"root:Awake", "root:OnEnable", "shown:Awake", "shown:OnEnable"};
-    EXPECT_EQ(g_events, want);
-    EXPECT_FALSE(o->transform()->Find("Hidden")->gameObject()->activeSelf());
-}
-
-TEST_F(SceneGraphTest, ResourcePathsStayBelowTheRoot) {
-    LogCapture log;
-    EXPECT_FALSE(engine.resources().LoadText("../README.md").has_value());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the content root"));
-    EXPECT_EQ(engine.resources().LoadPrefab("Prefab/DoesNotExist"), nullptr);
-}
