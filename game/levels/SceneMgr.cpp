@@ -1,5 +1,4 @@
 #include "game/levels/SceneMgr.h"
-#include "game/frame/MsgTable.h"
 
 #include <string>
 #include <vector>
@@ -8,7 +7,9 @@
 #include "engine/log/Trace.h"
 #include "game/ads/SDKBundle.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/util/ToolMgr.h"
 
@@ -26,20 +27,20 @@ void ReportLevel(const fw::SceneObject* level) {
 SceneMgr::~SceneMgr() = default;
 
 int SceneMgr::Scene() const {
-    return LocalSave::GetInt(SCENE_ID, 1);
+    return LocalSave::GetInt(SaveKey::SCENE_ID, SaveDefault::SCENE_ID);
 }
 
 void SceneMgr::SetScene(int value) {
-    LocalSave::SetInt(SCENE_ID, value);
+    LocalSave::SetInt(SaveKey::SCENE_ID, value);
     Send::SendMsg(SendType::SceneChange);
 }
 
 int SceneMgr::CurScene() const {
-    return LocalSave::GetInt(CURSCENE_ID, 1);
+    return LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID);
 }
 
 void SceneMgr::SetCurScene(int value) {
-    LocalSave::SetInt(CURSCENE_ID, value);
+    LocalSave::SetInt(SaveKey::CURSCENE_ID, value);
 }
 
 void SceneMgr::Init() {
