@@ -1,5 +1,7 @@
 #include "engine/ui/UIRoot.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/JsonFields.h"
@@ -15,7 +17,8 @@ void UIRoot::Load(const nlohmann::json& j) {
         if (r.x > 0 && r.y > 0)
             reference_ = r;
         else
-            Log::Error("UIRoot: referenceResolution must be positive; 750 x 1334 used");
+            Log::Error(fmt::format("UIRoot: referenceResolution must be positive; {} x {} used", kDesignWidth,
+                                   kDesignHeight));
     }
 }
 

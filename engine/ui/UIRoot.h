@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/DesignResolution.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -34,7 +35,7 @@ class UIRoot : public Component {
     void OnDestroy() override;
 
   private:
-    Vector2 reference_{750, 1334};
+    Vector2 reference_ = kDesignResolution;
     Vector2 canvasSize_;
     Vector2 appliedScreen_;
     float scale_ = 1;

@@ -79,11 +79,9 @@ void MainWindow::InitCtrl() {
     speedCountDownTran = TransformAt(root, "Root/bgTime");
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
-    joystick = Util::GetChildControl<JoystickProxy>(root, "Root/Joystick");
-    if (joystick)
-        joystick->InitCtrl();
-    else
-        fw::Log::Error("MainWindow: no JoystickProxy at Root/Joystick; the touch area sends (0, 0)");
+    // Without the stick the touch area sends (0, 0).
+    joystick = Util::RequireChild<JoystickProxy>(root, "Root/Joystick", "MainWindow", "JoystickProxy");
+    if (joystick) joystick->InitCtrl();
     // The character offers the lay-down button through this hook, as it cannot see the HUD; the
     // handle makes it do nothing once this window is gone.
     fw::Handle<fw::Component> self(this);
