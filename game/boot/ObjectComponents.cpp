@@ -3,7 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/objects/DoorView.h"
 #include "game/objects/EndDoorView.h"
+#include "game/objects/RotateProxy.h"
 #include "game/objects/TriggerProxy.h"
+#include "game/objects/WaterProxy.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/end/EndWindow.h"
@@ -45,6 +47,8 @@ class DoorHost : public DoorView::Host {
 
 void RegisterObjectComponents() {
     fw::ComponentRegistry::Register<TriggerProxy>("TriggerProxy");
+    fw::ComponentRegistry::Register<WaterProxy>("WaterProxy");
+    fw::ComponentRegistry::Register<RotateProxy>("RotateProxy");
     static EndDoorHost endDoorHost;
     EndDoorView::SetHost(&endDoorHost);
     static DoorHost doorHost;

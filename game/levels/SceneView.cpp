@@ -52,9 +52,23 @@ const std::vector<SceneView::TagRow>& SceneView::TagTable() {
              s.scene2DViews.push_back(std::move(plane));
          }},
         {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
-        {"Coin", nullptr},      // CoinView: SetData(); coinList
-        {"Gift", nullptr},      // GiftView: SetData(); gift, at most one
-        {"Animal", nullptr},    // AnimalView: SetData(); animalList
+        {"Coin",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto coin = std::make_shared<CoinView>(o);
+             coin->SetData();
+             s.coinList.push_back(std::move(coin));
+         }},
+        {"Gift",
+         [](SceneView& s, fw::SceneObject* o) {
+             s.gift = std::make_shared<GiftView>(o);
+             s.gift->SetData();
+         }},
+        {"Animal",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto animal = std::make_shared<AnimalView>(o);
+             animal->SetData();
+             s.animalList.push_back(std::move(animal));
+         }},
     };
     return table;
 }
@@ -137,7 +151,9 @@ void SceneView::Reset() {
     if (keyView) keyView->Reset();
     for (const auto& crate : crateViews) crate->Reset();
     for (const auto& plane : scene2DViews) plane->Reset();
-    // Then, once their views exist: every elevator, every coin, every animal.
+    // Then, once their views exist: every elevator.
+    for (const auto& coin : coinList) coin->Reset();
+    for (const auto& animal : animalList) animal->Reset();
     // The exit door, the gift and the guide marks stay.
 }
 
@@ -148,13 +164,19 @@ void SceneView::ClearData() {
     for (const auto& plane : scene2DViews) plane->ClearData();
     // ClearData of every elevator follows once they are wrapped.
     for (const auto& crate : crateViews) crate->ClearData();
-    // Then of every animal and coin once they are wrapped.
+    for (const auto& animal : animalList) animal->ClearData();
+    // A collected coin is cleared already; clearing it again only hides it.
+    for (const auto& coin : coinList) coin->ClearData();
     if (keyView) keyView->ClearData();
     keyView.reset();
+    if (gift) gift->ClearData();
+    gift.reset();
     // Dropping the views removes every contact subscription they made: the pooled level object
     // reports only through the views of its next assembly.
     crateViews.clear();
     scene2DViews.clear();
+    coinList.clear();
+    animalList.clear();
     items_.clear();
     keyGo_.Reset();
     endDoorGo_.Reset();

@@ -77,6 +77,7 @@ void PlayerView::ResetPos() {
     // are, and a death's hold on control ends.
     ++attempt_;
     dead_ = false;
+    drowning_ = false;
     for (const fw::TweenHandle& t : scripted_) t.Kill();
     scripted_.clear();
     // A drowning cut short leaves its splash out of the pool; it goes back now.

@@ -51,7 +51,7 @@
 #include "game/objects/KeyView.h"
 #include "game/objects/State.h"
 
-// Level objects that arrive with their own views later; the character only passes them on.
+// Level objects the character only passes on.
 class ButtonView;
 class DoorView;
 class GiftView;
@@ -162,7 +162,8 @@ class PlayerView {
     /// "death" plays, 1.5 s after that the level failed window opens.
     void AcrossAnimal();
     /// Death by water: control off, "drown", items hidden, camera follow off, body kinematic,
-    /// splash; the character sinks 1 unit over 2 s, then the level failed window opens.
+    /// splash; the character sinks 1 unit over 2 s, then the level failed window opens. Once per
+    /// attempt: a second report while it sinks (or after) changes nothing.
     void DrownWater();
     /// True from a death until the next ResetPos.
     bool isDead() const { return dead_; }
@@ -244,6 +245,9 @@ class PlayerView {
     /// Shows (true) or hides the HUD's lay-down button. The HUD sits above this module
     /// (game/README.md), so it sets this when it is made; empty without a HUD.
     static inline std::function<void(bool)> layDownButton;
+    /// Draws a gift offer and opens the gift window (GiftWindow.OpenWin). The window sits above
+    /// this module, so the start-up sets this; empty before, and the gift then opens nothing.
+    static inline std::function<void()> giftOffer;
 
     // ---- Guide hooks (PlayerView.cpp): each sends its message when the guide is not finished
     // and waits at the hook's stage.
@@ -289,6 +293,7 @@ class PlayerView {
 
     bool layDownOffered_ = false;
     bool dead_ = false;                      // a death ended this attempt
+    bool drowning_ = false;                  // this attempt's drowning has begun (one per death)
     int attempt_ = 0;                        // bumped by ResetPos: ends every running sequence
     std::vector<fw::TweenHandle> scripted_;  // position tweens of this attempt
     fw::Handle<fw::SceneObject> splash_;     // the drowning's splash until it goes back to the pool

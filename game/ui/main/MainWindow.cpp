@@ -20,6 +20,7 @@
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/gift/TipWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/KeyboardStick.h"
 #include "game/ui/shop/CurrencyMgr.h"
@@ -121,9 +122,9 @@ std::optional<fw::Vector3> PlayerPosition() {
     return p->Tran->position();
 }
 
-// The skip (1) or restart (0) confirmation.
-void OpenTip(int tipType) {
-    fw::Log::InfoF("MainWindow: the {} confirmation is not built yet", tipType == 1 ? "skip" : "restart");
+// The skip or restart confirmation.
+void OpenTip(TipType tipType) {
+    if (TipWindow* tip = TipWindow::Instance()) tip->OpenWin(tipType);
 }
 
 }  // namespace
@@ -304,11 +305,11 @@ void MainWindow::OnBtnSkinClick() {
 }
 
 void MainWindow::OnBtnSkipClick() {
-    OpenTip(1);
+    OpenTip(TipType::Skip);
 }
 
 void MainWindow::OnBtnRestartClick() {
-    OpenTip(0);
+    OpenTip(TipType::Restart);
 }
 
 // ---- touch area
