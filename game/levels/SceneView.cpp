@@ -45,7 +45,12 @@ const std::vector<SceneView::TagRow>& SceneView::TagTable() {
              crate->Show();
              s.crateViews.push_back(std::move(crate));
          }},
-        {"Scene2D", nullptr},   // Scene2DView: InitSceneItem(); scene2DViews
+        {"Scene2D",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto plane = std::make_shared<Scene2DView>(o);
+             plane->InitSceneItem();
+             s.scene2DViews.push_back(std::move(plane));
+         }},
         {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
         {"Coin",
          [](SceneView& s, fw::SceneObject* o) {
@@ -145,7 +150,8 @@ void SceneView::CheckParts(fw::SceneObject* root) {
 void SceneView::Reset() {
     if (keyView) keyView->Reset();
     for (const auto& crate : crateViews) crate->Reset();
-    // Then, once their views exist: every wall plane, every elevator.
+    for (const auto& plane : scene2DViews) plane->Reset();
+    // Then, once their views exist: every elevator.
     for (const auto& coin : coinList) coin->Reset();
     for (const auto& animal : animalList) animal->Reset();
     // The exit door, the gift and the guide marks stay.
@@ -155,7 +161,8 @@ void SceneView::ClearData() {
     if (cleared_) return;  // recycling twice would hand the same level object out twice
     cleared_ = true;
     Reset();
-    // ClearData of every wall plane and elevator come first once they are wrapped.
+    for (const auto& plane : scene2DViews) plane->ClearData();
+    // ClearData of every elevator follows once they are wrapped.
     for (const auto& crate : crateViews) crate->ClearData();
     for (const auto& animal : animalList) animal->ClearData();
     // A collected coin is cleared already; clearing it again only hides it.
@@ -167,6 +174,7 @@ void SceneView::ClearData() {
     // Dropping the views removes every contact subscription they made: the pooled level object
     // reports only through the views of its next assembly.
     crateViews.clear();
+    scene2DViews.clear();
     coinList.clear();
     animalList.clear();
     items_.clear();
@@ -183,12 +191,14 @@ fw::Vector3 SceneView::GetEndDoorPos() const {
 }
 
 void SceneView::ChangeSkin() {
-    // SetSkin() of the wall figure of every wall plane, then of every elevator, once the wall
-    // planes and elevators are wrapped.
+    for (const auto& plane : scene2DViews)
+        if (plane->player2DView) plane->player2DView->SetSkin();
+    // Then the rider of every elevator, once elevators are wrapped.
 }
 
 void SceneView::Player2dMove() {
-    // The per-frame step of each wall plane's figure, once wall planes are wrapped.
+    for (const auto& plane : scene2DViews)
+        if (plane->player2DView) plane->player2DView->Update();
 }
 
 fw::SceneObject* SceneView::Mark(int stage) const {

@@ -23,6 +23,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/levels/Scene2DView.h"
 #include "game/objects/AnimalView.h"
 #include "game/objects/CoinView.h"
 #include "game/objects/CrateView.h"
@@ -61,6 +62,8 @@ class SceneView {
     std::shared_ptr<KeyView> keyView;
     /// The level's crates, in child order; emptied by ClearData.
     std::vector<std::shared_ptr<CrateView>> crateViews;
+    /// The level's wall planes, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<Scene2DView>> scene2DViews;
     /// The level's gift; null when the level has none, and after ClearData. A gift the character
     /// has taken keeps its (cleared) view until then.
     std::shared_ptr<GiftView> gift;

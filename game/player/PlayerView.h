@@ -49,11 +49,13 @@
 #include "game/objects/CrateCloneView.h"
 #include "game/objects/CrateView.h"
 #include "game/objects/KeyView.h"
-#include "game/player/State.h"
+#include "game/objects/State.h"
 
 // Level objects the character only passes on.
 class ButtonView;
+class DoorView;
 class GiftView;
+class Player2DView;
 
 class PlayerView {
   public:
@@ -166,7 +168,18 @@ class PlayerView {
     /// True from a death until the next ResetPos.
     bool isDead() const { return dead_; }
 
-    // ---- The exit walk and what crosses a door (PlayerView_Doors.cpp).
+    // ---- Door passages, the exit walk and what crosses a door (PlayerView_Doors.cpp).
+    /// The character walked into `doorView` (MoveToDoor): control off, body kinematic; a wall door
+    /// walks it 0.7 behind the doorway in 0.8 s (0.4 s with double speed), a hatch to its centre at
+    /// `speed` and 3 below in 0.5 s (0.3 s), then the door's figure takes over and ChangeTo2D is
+    /// sent; an elevator door hands it to the elevator instead. Ignored while canMoveDoor is clear
+    /// or the guide waits at its jump stage.
+    void MoveToDoor(DoorView* doorView);
+    /// The figure `player` left its plane by `doorView`: the character takes over its item and
+    /// walks out of the door in 1.2 s (0.6 s), or rises out of a hatch in 0.8 s and is pushed on
+    /// for 0.4 s (0.2 s); the camera glides along; control returns and ChangeTo3D is sent. Nothing
+    /// without a door.
+    void OutToDoor(Player2DView* player, DoorView* doorView);
     /// The exit door opened: control off for good, body kinematic, key hidden, HUD hidden; after
     /// 1.0 s (0.5 s with double speed, read now) the character walks to the door's target point
     /// in 1.0 s and sends CloseDoor.
@@ -189,6 +202,9 @@ class PlayerView {
     void SetSkin();
     /// The name of the skin model for a skin id: "char_01" for 1, else "Skin_0" + id.
     static std::string SkinName(int skinId);
+    /// The model of `skins` to wear for skin id `skinId`: SkinName(skinId) when one is listed,
+    /// else "char_01", with the error line "<who>: skin id <id> has no model ...; wearing char_01".
+    static std::string SkinToWear(const std::vector<fw::TranRef>& skins, int skinId, const char* who);
 
     // ---- Stick, velocity and speed (PlayerView_Move.cpp).
     /// Turns to the stick direction `dir` (world x-z; any length, zero included): yaw =

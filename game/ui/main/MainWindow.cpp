@@ -16,6 +16,7 @@
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
 #include "game/player/JoystickProxy.h"
+#include "game/player/Player2DView.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
@@ -92,6 +93,12 @@ void MainWindow::InitCtrl() {
             ShowLayDown();
         else
             HindLayDown();
+    };
+    // The wall planes' flat figure reads the stick the same way.
+    Player2DView::hudStick = [self, this](fw::Vector2& dir) {
+        if (!self.Get() || !hasOpen) return false;
+        dir = ctrlDir_;
+        return IsDrag;
     };
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
