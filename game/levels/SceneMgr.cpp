@@ -1,4 +1,5 @@
 #include "game/levels/SceneMgr.h"
+#include "game/frame/MsgTable.h"
 
 #include <string>
 #include <vector>
@@ -52,24 +53,27 @@ void SceneMgr::Init() {
     CreateScene();
 }
 
+namespace {
+
+// The bus subscriptions, in registration order (InitMsg adds them, ClearMsg removes them).
+const MsgTable<SceneMgr> kMessages = {
+    {SendType::Restart, Listen<&SceneMgr::OnRestart>},
+    {SendType::Skip, Listen<&SceneMgr::OnSkip>},
+    {SendType::CloseDoor, Listen<&SceneMgr::OnCloseDoor>},
+    {SendType::UseItemChange, Listen<&SceneMgr::OnUseItemChange>},
+    {SendType::GetKey, Listen<&SceneMgr::OnGetKey>},
+    {SendType::NextStage, Listen<&SceneMgr::OnNextStage>},
+    {SendType::FinishGuild, Listen<&SceneMgr::OnFinishGuild>},
+};
+
+}  // namespace
+
 void SceneMgr::InitMsg() {
-    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
-    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
-    Send::RegisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
-    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
-    Send::RegisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
-    Send::RegisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
-    Send::RegisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+    RegisterAll(kMessages, this);
 }
 
 void SceneMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
-    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
-    Send::UnregisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
-    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
-    Send::UnregisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
-    Send::UnregisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
-    Send::UnregisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+    UnregisterAll(kMessages, this);
 }
 
 void SceneMgr::Clear() {
