@@ -17,7 +17,6 @@
 #include "game/bot/BotFinger.h"
 #include "game/bot/Solution.h"
 #include "game/bot/SolutionHint.h"
-#include "game/levels/GuildMgr.h"
 #include "game/levels/SceneMgr.h"
 #include "game/levels/SceneView.h"
 #include "game/objects/CrateView.h"
@@ -39,9 +38,6 @@ class SolutionHintTest : public ::testing::Test {
         GameBoot::Options o;
         o.ads = "instant";
         GameBoot::Start(engine, o);
-        // The guide's state as start-up reads it from the save (until the guide manager is part
-        // of start-up, the HUD would otherwise take every game for a first run).
-        GuildMgr::Instance().InitGuild();
         RunFor(0.5);
     }
     ~SolutionHintTest() override { GameBoot::Stop(engine); }
