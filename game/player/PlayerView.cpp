@@ -148,6 +148,10 @@ bool PlayerView::GuideAt(int stage) {
     return !guide.finishGuild && guide.guildStage == stage;
 }
 
+bool PlayerView::GuideBlocksDoors() {
+    return GuildMgr::HasInstance() && GuildMgr::Instance().DoorBlocked();
+}
+
 void PlayerView::Guild_MoveToDoor() {
     if (GuideAt(0)) Send::SendMsg(SendType::NextGuildStage);
 }

@@ -290,6 +290,8 @@ class PlayerView {
     void OfferLayDown(bool show);
     /// True when the guide is not finished and waits at `stage`.
     static bool GuideAt(int stage);
+    /// True while the guide keeps doors shut (its jump stage, in the level with guide marks).
+    static bool GuideBlocksDoors();
 
     bool layDownOffered_ = false;
     bool dead_ = false;                      // a death ended this attempt
