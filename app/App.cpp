@@ -143,6 +143,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         std::fprintf(stderr, "flatwalk: --content %s: not a folder\n", o.content.c_str());
         return 2;
     }
+    if (o.checkContent) return CheckContent(content);
 
     TraceWriter trace;
     if (!o.trace.empty()) {

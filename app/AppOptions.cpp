@@ -58,6 +58,9 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
                    "with --autoplay: levels to complete (default: every level with a solution)")
         ->check(CLI::Range(1, 1000000))
         ->needs(autoplay);
+    app.add_flag("--check-content", o.checkContent,
+                 "check every level, prefab, window, table and solution against the contracts the game "
+                 "relies on, print each problem and exit (1 when there is one)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -20,6 +20,9 @@ constexpr const char* kDeclineSkin = "EndWindow/Root/SkinUnlock/btnCollect";
 constexpr const char* kPlainReward = "EndWindow/Root/Reward/btnCollect";
 constexpr const char* kFailWindow = "EndFailWindow";
 constexpr const char* kFailRestart = "EndFailWindow/Root/Reward/btnAD";
+// The rating prompt (once, on reaching level number 4): declined, so the bot rates nothing.
+constexpr const char* kRateWindow = "RateWindow";
+constexpr const char* kRateNo = "RateWindow/Root/BG/btnNo";
 
 }  // namespace
 
@@ -140,6 +143,10 @@ void AutoplayBot::Update() {
             ++attempts_;
             runner_->Restart();
         }
+        return;
+    }
+    if (BotFinger::WindowOpen(kRateWindow)) {
+        finger_.Tap(kRateNo);
         return;
     }
     if (BotFinger::WindowOpen(kEndWindow)) {

@@ -158,6 +158,18 @@ TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
     EXPECT_NE(r.out.find("autoplay: 5 levels completed in "), std::string::npos) << r.out;
 }
 
+TEST_F(LevelSolutionsTest, AfterTheLastFilePlayGoesOnWithTheFourth) {
+    BotRun r =
+        Play({"--levels", "2", "--pref", "SCENE_ID=25", "--pref", "CURSCENE_ID=25", "--pref", "Guild=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.autoplay.size(), 3u) << r.out;
+    EXPECT_EQ(r.autoplay[0]["file"], "Scene_25");
+    EXPECT_EQ(r.autoplay[1]["level"], 26);
+    EXPECT_EQ(r.autoplay[1]["file"], "Scene_04");
+    EXPECT_EQ(r.state["save"]["SCENE_ID"], 5);
+    EXPECT_EQ(r.state["save"]["CURSCENE_ID"], 27);
+}
+
 TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) {
     struct Case {
         const char* what;

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "game/ui/shop/ShopWindow.h"
 
 using namespace hudtest;
 
@@ -234,7 +235,10 @@ TEST_F(MainWindowTest, SkinSkipAndRestartButtonsAskTheirWindows) {
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     Open();
     Tap("Root/btnSkin");
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "ShopWindow")) << "the shop is asked for by name";
+    ASSERT_NE(ShopWindow::Instance(), nullptr);
+    EXPECT_TRUE(ShopWindow::Instance()->hasOpen);
+    WindowMgr::Instance().CloseWindow<ShopWindow>();
+    Frames(20);  // its fade-out
     Tap("Root/btnNext");
     Tap("Root/btnRestart");
     EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "skip"));
