@@ -13,6 +13,7 @@
 #include "engine/log/Trace.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/render/Renderer.h"
@@ -175,6 +176,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             if (window && !engine.Service<fw::Renderer>().Start()) window.reset();
             if (window) {
                 window->PollEvents(engine);
+                // Only a windowed run is heard; headless runs keep the silent player.
+                engine.Service<fw::Audio>().OpenDevice();
             } else {
                 fw::Log::Warning(
                     "no window could be opened (see the line above); running headless for a few seconds");

@@ -20,6 +20,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/audio/Audio.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebStorage.h"
@@ -132,6 +133,8 @@ void StartGame(bool storageOk, const std::string& storageError) {
         return;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
+    // The page's audio context starts suspended; the page resumes it on the first touch.
+    engine.Service<fw::Audio>().OpenDevice();
 
     auto prefs = std::make_unique<fw::SyncedPrefs>(
         fw::SqlitePrefs::Open(kSaveFile),

@@ -27,6 +27,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Listener.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace fw {
@@ -78,6 +79,10 @@ class UISystem : public EngineService {
     /// The state of the primary pointer as the handlers see it.
     const PointerEventData& pointer() const { return data_; }
 
+    /// Called after every button click (a tap or Button::Press), before the button's own
+    /// listeners: the place for a click sound.
+    ListenerList<>& onAnyClick() { return onAnyClick_; }
+
     /// Runs the per-frame pass (the stage hook calls it).
     void Update();
 
@@ -109,6 +114,7 @@ class UISystem : public EngineService {
     bool hasPosition_ = false;
     bool overUI_ = false;
     Handle<SceneObject> hover_;
+    ListenerList<> onAnyClick_;
 };
 
 }  // namespace fw

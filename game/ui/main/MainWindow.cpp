@@ -11,9 +11,13 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/ui/UIRootTwoD.h"
+#include "game/ui/WindowMgr.h"
+#include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/HudLinks.h"
 #include "game/ui/main/KeyboardStick.h"
@@ -76,6 +80,8 @@ void MainWindow::InitCtrl() {
     speedCountDownTran = TransformAt(root, "Root/bgTime");
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
+    btnSetting = Util::GetChildControl<fw::Button>(root, "Root/btnSetting");
+    txtLevel = Util::GetChildControl<fw::Text>(root, "Root/txtLevel/Text");
     joystick = HudLinks::SetUpJoystick(root);
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
@@ -104,6 +110,7 @@ void MainWindow::InitMsg() {
     if (btnSkin) btnSkin->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
     if (btnNext) btnNext->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
     if (btnRestart) btnRestart->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    if (btnSetting) btnSetting->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSettingClick));
     Util::AddListener(etCtrl, fw::EventTriggerType::PointerDown,
                       fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
     Util::AddListener(etCtrl, fw::EventTriggerType::Drag,
@@ -120,6 +127,8 @@ void MainWindow::ClearMsg() {
     if (btnNext) btnNext->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
     if (btnRestart)
         btnRestart->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    if (btnSetting)
+        btnSetting->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSettingClick));
     Util::RemoveListener(etCtrl, fw::EventTriggerType::PointerDown,
                          fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
     Util::RemoveListener(etCtrl, fw::EventTriggerType::Drag,
@@ -165,6 +174,7 @@ void MainWindow::OnShowMainUI() {
     SetShown(btnLayDown, false);
     SetShown(btnNext, true);
     SetShown(btnRestart, true);
+    RefreshLevel();
 }
 
 void MainWindow::OnSceneChange() {
@@ -172,6 +182,13 @@ void MainWindow::OnSceneChange() {
     SetShown(btnRestart, finished);
     SetShown(btnNext, finished);
     SetShown(btnSkin, HudLinks::SkinMaxLevel() >= 3);
+    RefreshLevel();
+}
+
+void MainWindow::RefreshLevel() {
+    // A skip raises the level number after its SceneChange, so Skip refreshes it once more.
+    if (txtLevel)
+        txtLevel->SetText("LEVEL " + std::to_string(LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID)));
 }
 
 void MainWindow::OnCloseDrag() {
@@ -264,6 +281,10 @@ void MainWindow::OnBtnSkipClick() {
 
 void MainWindow::OnBtnRestartClick() {
     HudLinks::OpenTip(0);
+}
+
+void MainWindow::OnBtnSettingClick() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 // ---- touch area
