@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "app/TraceWriter.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Screenshot.h"
-#include "engine/audio/Audio.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/render/Renderer.h"

@@ -17,10 +17,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/audio/Audio.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebStorage.h"

@@ -88,11 +88,11 @@ class Audio : public EngineService {
     void Unlock();
 
     Engine& engine_;
-    uint32_t device_ = 0;          // SDL audio device id; 0 when none is open
-    std::vector<Clip> clips_;      // loaded clips, by id
-    std::vector<Voice> voices_;    // effects playing
-    int musicClip_ = -1;           // looping track; -1 for none
-    size_t musicPos_ = 0;          // sample position within the music loop
+    uint32_t device_ = 0;        // SDL audio device id; 0 when none is open
+    std::vector<Clip> clips_;    // loaded clips, by id
+    std::vector<Voice> voices_;  // effects playing
+    int musicClip_ = -1;         // looping track; -1 for none
+    size_t musicPos_ = 0;        // sample position within the music loop
     float musicVolume_ = 1;
     bool effectsOn_ = true;
     bool musicOn_ = true;

@@ -18,9 +18,9 @@ struct MsgSound {
     const char* clip;
 };
 constexpr MsgSound kMessageSounds[] = {
-    {SendType::LayDowmItem, "laydown"}, {SendType::OpenDoor, "door"},
-    {SendType::PickUpGold, "coin"},       {SendType::ShowFlyEffect, "coin"},  {SendType::MoveToOffice, "button"},
-    {SendType::AcrossAnimal, "death"},    {SendType::DrownWater, "death"},    {SendType::CloseDoor, "complete"},
+    {SendType::LayDowmItem, "laydown"}, {SendType::OpenDoor, "door"},       {SendType::PickUpGold, "coin"},
+    {SendType::ShowFlyEffect, "coin"},  {SendType::MoveToOffice, "button"}, {SendType::AcrossAnimal, "death"},
+    {SendType::DrownWater, "death"},    {SendType::CloseDoor, "complete"},
 };
 
 std::uintptr_t BindingId(SendType type) {
@@ -50,7 +50,8 @@ void SoundMgr::Bind(bool on) {
         const bool laser = m.type == SendType::MoveToOffice;
         auto cb = BroadcastCallBack::Bind(this, BindingId(m.type), [this, clip, laser](const BoxedArgs&) {
             PlayEffect(clip);
-            if (laser) ToolMgr::Instance().Timer(kLaserDelay, [] {
+            if (laser)
+                ToolMgr::Instance().Timer(kLaserDelay, [] {
                     if (SoundMgr* s = SoundMgr::Instance()) s->PlayEffect("laser");
                 });
         });

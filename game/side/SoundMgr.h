@@ -27,8 +27,9 @@ class SoundMgr : public SingletonMonoBehavior<SoundMgr> {
     static constexpr float kMusicVolume = 0.45f;  // the loop sits under the effects
 
     /// The clips' names, in id order; each is loaded from "Sound/<name>".
-    static constexpr std::array<const char*, 12> kClips = {
-        "step", "pickup", "laydown", "door", "coin", "button", "laser", "fall", "death", "complete", "tap", "music"};
+    static constexpr std::array<const char*, 12> kClips = {"step",  "pickup",   "laydown", "door",
+                                                           "coin",  "button",   "laser",   "fall",
+                                                           "death", "complete", "tap",     "music"};
 
     /// Plays the effect `name` (one of kClips); false when effects are off or it is unknown.
     bool PlayEffect(const std::string& name);
@@ -44,7 +45,7 @@ class SoundMgr : public SingletonMonoBehavior<SoundMgr> {
 
     std::array<int, kClips.size()> clipIds_{};  // the engine's clip id per kClips entry; -1 missing
     bool bound_ = false;
-    float stepTimer_ = 0;     // seconds until the next step may sound
-    bool wasFalling_ = false; // the character was falling at the last frame
-    bool wasPicking_ = false; // a pick-up or lay-down progress ran at the last frame
+    float stepTimer_ = 0;      // seconds until the next step may sound
+    bool wasFalling_ = false;  // the character was falling at the last frame
+    bool wasPicking_ = false;  // a pick-up or lay-down progress ran at the last frame
 };

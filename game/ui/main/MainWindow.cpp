@@ -188,7 +188,8 @@ void MainWindow::OnSceneChange() {
 void MainWindow::RefreshLevel() {
     // A skip raises the level number after its SceneChange, so Skip refreshes it once more.
     if (txtLevel)
-        txtLevel->SetText("LEVEL " + std::to_string(LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID)));
+        txtLevel->SetText("LEVEL " +
+                          std::to_string(LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID)));
 }
 
 void MainWindow::OnCloseDrag() {
