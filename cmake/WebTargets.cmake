@@ -39,8 +39,9 @@ target_link_options(flatwalk PRIVATE
   "SHELL:--preload-file ${_font}@${_font}"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
-  # SDL's audio driver calls emscripten's autoResumeAudioContext from its inline script when it
-  # opens the device; the name starts with "$", which no shell quoting passes through, so a file.
+  # SDL's audio driver calls emscripten's autoResumeAudioContext and dynCall from its inline
+  # scripts (opening the device, feeding it); their names start with "$", which no shell quoting
+  # passes through, so they are listed in a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt"
   -sINITIAL_MEMORY=64MB)
 set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content})
