@@ -17,7 +17,7 @@
 #include "engine/platform/Window.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/render/Renderer.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 namespace fs = std::filesystem;
 

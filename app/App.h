@@ -8,7 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/InputTimeline.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 namespace fw {
 class Engine;

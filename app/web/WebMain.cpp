@@ -27,7 +27,7 @@
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/prefs/SyncedPrefs.h"
 #include "engine/render/Renderer.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 namespace {
 

@@ -140,7 +140,7 @@ SceneObject* Resources::InstantiateNode(const nlohmann::json& node, Scene& scene
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        t->gameObject()->activeSelf_ = t->gameObject()->pendingActive_;
+        t->gameObject()->SetActiveQuietly(t->gameObject()->pendingActive_);
         for (Transform* ch : t->children()) stack.push_back(ch);
     }
     o->SetActive(o->pendingActive_);
@@ -228,7 +228,7 @@ SceneObject* Resources::Build(const nlohmann::json& node, Scene& scene, Transfor
         std::string name = "GameObject";
         ReadField(node, "name", name);
         o = scene.CreateObject(name, parent);
-        o->activeSelf_ = false;
+        o->SetActiveQuietly(false);
         ApplyNodeFields(o, node, source);
         bool active = true;
         ReadField(node, "active", active);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace fw {
@@ -24,6 +25,7 @@ void Component::SetEnabled(bool enabled) {
             Awake();
         }
         enableHookActive_ = true;
+        object_->scene()->ListForUpdates(this);
         OnEnable();
     } else if (!enabled && enableHookActive_) {
         enableHookActive_ = false;

@@ -4,6 +4,7 @@
 // component becomes enabled on an active object), Start (once, before its first Update), Update
 // (each frame, in creation order), OnDisable, OnDestroy (once, if Awake ran).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,12 +43,13 @@ class Component : public std::enable_shared_from_this<Component> {
     /// Reads the component's fields from prefab JSON. Bad fields: an error line, the default kept.
     virtual void Load(const nlohmann::json& fields);
 
-    // Lifecycle hooks; the defaults do nothing.
+    // Lifecycle hooks; the defaults do nothing. The default Update and LateUpdate also note that
+    // the class has none, so the scene stops calling them (an override must not call them).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// After the object (or an ancestor) got another parent.
@@ -72,6 +74,11 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enableHookActive_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    bool hasUpdate_ = true;      // until the default Update ran once
+    bool hasLateUpdate_ = true;  // until the default LateUpdate ran once
+    bool inUpdateList_ = false;  // listed in the scene's update list
+    bool inLateList_ = false;    // listed in the scene's late-update list
+    std::uint64_t order_ = 0;    // creation sequence: the update order
 };
 
 }  // namespace fw

@@ -18,6 +18,7 @@ SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     if (parent && !parent->gameObject()->IsDestroyed()) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        raw->RefreshHierarchyActive();
     } else {
         roots_.push_back(&raw->transform_);
     }
@@ -25,7 +26,29 @@ SceneObject* Scene::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void Scene::RegisterComponent(const std::shared_ptr<Component>& c) {
-    updateOrder_.push_back(c);
+    c->order_ = nextOrder_++;
+    creationOrder_.push_back(c.get());
+}
+
+void Scene::Insert(std::vector<Listed>& list, Component* c, size_t& cursor, bool running) {
+    // After any entry of the same order: a dropped entry of this component may still stand there.
+    auto it = std::upper_bound(list.begin(), list.end(), c->order_,
+                               [](std::uint64_t order, const Listed& e) { return order < e.order; });
+    const size_t at = static_cast<size_t>(it - list.begin());
+    list.insert(it, Listed{c->order_, c});
+    // A running pass keeps its place: an entry before it is seen next frame, one after it now.
+    if (running && at <= cursor) ++cursor;
+}
+
+void Scene::ListForUpdates(Component* c) {
+    if ((c->hasUpdate_ || !c->started_) && !c->inUpdateList_) {
+        c->inUpdateList_ = true;
+        Insert(updateList_, c, updateCursor_, updating_);
+    }
+    if (c->hasLateUpdate_ && !c->inLateList_) {
+        c->inLateList_ = true;
+        Insert(lateList_, c, lateCursor_, lateUpdating_);
+    }
 }
 
 void Scene::DestroyRecursive(SceneObject* o) {
@@ -51,6 +74,7 @@ void Scene::DestroyRecursive(SceneObject* o) {
 
 void Scene::Destroy(SceneObject* object) {
     if (!object || object->destroyed_) return;
+    anyDestroyed_ = true;
     DestroyRecursive(object);
     // Detach the subtree root from the tree now; the subtree's own links stay intact until freed.
     Transform* t = &object->transform_;
@@ -77,6 +101,7 @@ void Scene::Destroy(SceneObject* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    anyDestroyed_ = true;
     if (component->enableHookActive_) {
         component->enableHookActive_ = false;
         component->OnDisable();
@@ -94,38 +119,90 @@ void Scene::DestroyAll() {
 }
 
 void Scene::FlushDestroyed() {
+    // A pass in progress holds raw pointers into the lists: the next call frees them.
+    if (!anyDestroyed_ || updating_ || lateUpdating_) return;
+    anyDestroyed_ = false;
+    // Unlist every destroyed component before any is freed.
+    auto gone = [](const Listed& e) { return !e.c || e.c->destroyed_; };
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(), gone), updateList_.end());
+    lateList_.erase(std::remove_if(lateList_.begin(), lateList_.end(), gone), lateList_.end());
+    creationOrder_.erase(std::remove_if(creationOrder_.begin(), creationOrder_.end(),
+                                        [](const Component* c) { return c->destroyed_; }),
+                         creationOrder_.end());
     // Destroyed components stay in their object's list until here.
     for (auto& o : objects_) {
         auto& cs = o->components_;
         cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }), cs.end());
     }
     graveyard_.clear();
-    updateOrder_.erase(
-        std::remove_if(updateOrder_.begin(), updateOrder_.end(), [](auto& w) { return w.expired(); }),
-        updateOrder_.end());
 }
 
 void Scene::UpdateComponents() {
-    size_t n = updateOrder_.size();
-    for (size_t i = 0; i < n && i < updateOrder_.size(); ++i) {
-        auto c = updateOrder_[i].lock();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    // Components made during this pass have a later order and wait for the next frame.
+    const std::uint64_t limit = nextOrder_;
+    bool dropped = false;
+    auto drop = [&] {
+        Component* c = updateList_[updateCursor_].c;
+        c->inUpdateList_ = false;
+        updateList_[updateCursor_].c = nullptr;
+        dropped = true;
+    };
+    updating_ = true;
+    for (updateCursor_ = 0; updateCursor_ < updateList_.size(); ++updateCursor_) {
+        const Listed e = updateList_[updateCursor_];
+        if (e.order >= limit) break;
+        Component* c = e.c;
+        if (!c) continue;
+        if (!c->isActiveAndEnabled()) {
+            drop();
+            continue;
+        }
         if (!c->started_) {
             c->started_ = true;
             c->Start();
-            if (!c->isActiveAndEnabled()) continue;
+            if (!c->isActiveAndEnabled()) {
+                if (updateList_[updateCursor_].c == c) drop();
+                continue;
+            }
         }
         c->Update();
+        if (!c->hasUpdate_ && updateList_[updateCursor_].c == c) drop();
     }
+    updating_ = false;
+    if (dropped)
+        updateList_.erase(
+            std::remove_if(updateList_.begin(), updateList_.end(), [](const Listed& l) { return !l.c; }),
+            updateList_.end());
 }
 
 void Scene::LateUpdateComponents() {
-    size_t n = updateOrder_.size();
-    for (size_t i = 0; i < n && i < updateOrder_.size(); ++i) {
-        auto c = updateOrder_[i].lock();
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    const std::uint64_t limit = nextOrder_;
+    bool dropped = false;
+    auto drop = [&] {
+        Component* c = lateList_[lateCursor_].c;
+        c->inLateList_ = false;
+        lateList_[lateCursor_].c = nullptr;
+        dropped = true;
+    };
+    lateUpdating_ = true;
+    for (lateCursor_ = 0; lateCursor_ < lateList_.size(); ++lateCursor_) {
+        const Listed e = lateList_[lateCursor_];
+        if (e.order >= limit) break;
+        Component* c = e.c;
+        if (!c) continue;
+        if (!c->isActiveAndEnabled()) {
+            drop();
+            continue;
+        }
+        if (!c->started_) continue;
         c->LateUpdate();
+        if (!c->hasLateUpdate_ && lateList_[lateCursor_].c == c) drop();
     }
+    lateUpdating_ = false;
+    if (dropped)
+        lateList_.erase(
+            std::remove_if(lateList_.begin(), lateList_.end(), [](const Listed& l) { return !l.c; }),
+            lateList_.end());
 }
 
 namespace {

@@ -19,16 +19,23 @@ SceneObject::SceneObject(Scene* scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return !destroyed_;
+void SceneObject::RefreshHierarchyActive() {
+    const Transform* p = transform_.parent_;
+    const bool now = activeSelf_ && (!p || p->object_->hierarchyActive_);
+    if (now == hierarchyActive_) return;  // the subtree below is unchanged too
+    hierarchyActive_ = now;
+    for (Transform* ch : transform_.children_) ch->object_->RefreshHierarchyActive();
+}
+
+void SceneObject::SetActiveQuietly(bool active) {
+    activeSelf_ = active;
+    RefreshHierarchyActive();
 }
 
 void SceneObject::SetActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
     bool was = activeInHierarchy();
-    activeSelf_ = active;
+    SetActiveQuietly(active);
     bool now = activeInHierarchy();
     if (was != now) UpdateActivation(was, now);
 }
@@ -47,6 +54,7 @@ void SceneObject::UpdateActivation(bool wasActive, bool isActive) {
             }
             if (c->enabled_ && !c->enableHookActive_ && !c->destroyed_ && activeInHierarchy()) {
                 c->enableHookActive_ = true;
+                scene_->ListForUpdates(c.get());
                 c->OnEnable();
             }
         } else if (c->enableHookActive_) {
@@ -78,6 +86,7 @@ void SceneObject::Attach(std::shared_ptr<Component> c, const std::string& typeNa
         c->Awake();
         if (c->enabled_ && !c->destroyed_ && activeInHierarchy()) {
             c->enableHookActive_ = true;
+            scene_->ListForUpdates(c.get());
             c->OnEnable();
         }
     }

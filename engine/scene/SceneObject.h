@@ -36,8 +36,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
 
     /// The object's own active flag.
     bool activeSelf() const { return activeSelf_; }
-    /// Active itself and all its ancestors.
-    bool activeInHierarchy() const;
+    /// Active itself and all its ancestors (a cached flag, kept when activation or parents change).
+    bool activeInHierarchy() const { return hierarchyActive_ && !destroyed_; }
     /// Sets the own flag; components below whose hierarchy state changes get OnEnable/OnDisable
     /// (and Awake on first activation).
     void SetActive(bool active);
@@ -109,6 +109,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     friend class Resources;
     void Attach(std::shared_ptr<Component> c, const std::string& typeName);
     void UpdateActivation(bool wasActive, bool isActive);
+    /// Sets the own flag without running hooks (a prefab under construction).
+    void SetActiveQuietly(bool active);
+    /// Recomputes the cached hierarchy flag of this subtree from the parent's.
+    void RefreshHierarchyActive();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -122,6 +126,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool hierarchyActive_ = true;  // activeSelf_ of this object and every ancestor
     bool destroyed_ = false;
     bool persistent_ = false;
     bool pendingActive_ = true;  // authored flag while a prefab is being built

@@ -77,6 +77,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Touch();
     auto& newList = parent_ ? parent_->children_ : scene->roots_;
     newList.push_back(this);
+    object_->RefreshHierarchyActive();
 
     if (worldPositionStays) {
         SetPosition(wp);

@@ -9,9 +9,9 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class CrateCloneView : public ObjectView {
   public:
@@ -25,7 +25,7 @@ class CrateCloneView : public ObjectView {
     ~CrateCloneView() override;
 
     fw::Handle<fw::SceneObject> go;    // the pooled crate object
-    TranRef Tran;                      // its transform
+    fw::TranRef Tran;                  // its transform
     fw::Handle<TriggerProxy> trigger;  // its contact component
 
     /// A contact began: sends PickUpItem [ItemType::CrateClone, this] when `item` is tagged

@@ -14,9 +14,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class CrateView : public ObjectView {
   public:
@@ -27,8 +27,8 @@ class CrateView : public ObjectView {
     ~CrateView() override;
 
     fw::Handle<fw::SceneObject> go;     // the crate object
-    TranRef Tran;                       // its transform
-    TranRef originalParent;             // its parent when the view was made
+    fw::TranRef Tran;                   // its transform
+    fw::TranRef originalParent;         // its parent when the view was made
     fw::Handle<fw::Collider> collider;  // its last solid collider (SetCollider)
     fw::Vector3 originalPos;            // local position when the view was made
     fw::Vector3 originalRot;            // local Euler angles when the view was made, degrees

@@ -15,9 +15,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class EndDoorView : public ObjectView {
   public:
@@ -35,7 +35,7 @@ class EndDoorView : public ObjectView {
     ~EndDoorView() override;
 
     fw::Handle<fw::SceneObject> go;     // the exit door object
-    TranRef Tran;                       // its transform
+    fw::TranRef Tran;                   // its transform
     fw::Handle<fw::Animator> animator;  // "DoorOpen", "DoorClose"
     fw::Handle<TriggerProxy> trigger;   // its contact component
     fw::Handle<fw::ParticleSystem> fx;  // "fx_Confetti"

@@ -14,9 +14,9 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "game/objects/ObjectView.h"
 #include "game/objects/TriggerProxy.h"
-#include "game/player/TranRef.h"
 
 class KeyView : public ObjectView {
   public:
@@ -30,8 +30,8 @@ class KeyView : public ObjectView {
     ~KeyView() override;
 
     fw::Handle<fw::SceneObject> go;    // the key object
-    TranRef Tran;                      // its transform
-    TranRef originalParent;            // its parent when the view was made
+    fw::TranRef Tran;                  // its transform
+    fw::TranRef originalParent;        // its parent when the view was made
     fw::Vector3 originalPos;           // its local position when the view was made
     fw::Handle<TriggerProxy> trigger;  // its contact component
 

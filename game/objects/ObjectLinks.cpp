@@ -2,31 +2,25 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
-#include "game/player/PlayerMgr.h"
-#include "game/player/PlayerView.h"
-#include "game/ui/WindowMgr.h"
-#include "game/ui/end/EndWindow.h"
 
 int ObjectLinks::lastEndReward = 0;
 
 namespace {
 
-PlayerView* Player() {
-    if (!PlayerMgr::HasInstance()) return nullptr;
-    PlayerView* p = PlayerMgr::Instance().player.get();
-    return p && p->go ? p : nullptr;
-}
+ObjectLinks::Provider* provider = nullptr;
 
 }  // namespace
 
+void ObjectLinks::Install(Provider* p) {
+    provider = p;
+}
+
 fw::Transform* ObjectLinks::PlayerTransform() {
-    PlayerView* p = Player();
-    return p ? p->Tran.get() : nullptr;
+    return provider ? provider->PlayerTransform() : nullptr;
 }
 
 fw::Transform* ObjectLinks::CrateHolder() {
-    PlayerView* p = Player();
-    return p ? p->crateTran.get() : nullptr;
+    return provider ? provider->CrateHolder() : nullptr;
 }
 
 fw::Vector3 ObjectLinks::PlayerForward() {
@@ -36,22 +30,20 @@ fw::Vector3 ObjectLinks::PlayerForward() {
 }
 
 bool ObjectLinks::CanOpenEndDoor() {
-    PlayerView* p = Player();
-    return p && p->CanOpenEndDoor();
+    return provider && provider->CanOpenEndDoor();
 }
 
 bool ObjectLinks::PlayerHasControl() {
-    PlayerView* p = Player();
-    return p && p->handleEnable;
+    return provider && provider->PlayerHasControl();
 }
 
 void ObjectLinks::OpenEndWindow(int gold) {
     lastEndReward = gold;
     fw::Log::InfoF("EndDoorView: the level complete window opens with {} coins", gold);
-    EndWindow::OpenWin(gold);
+    if (provider) provider->OpenEndWindow(gold);
 }
 
 void ObjectLinks::OpenEndFailWindow() {
     fw::Log::Info("PlayerView: the level failed window opens");
-    WindowMgr::Instance().OpenWindow("EndFailWindow");
+    if (provider) provider->OpenEndFailWindow();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the level object views read from and ask of the rest of the game, in one place: the
 // character (its transform, its crate holder, its facing, whether it may open the exit door) and
-// the level end window. Each call forwards to the owning manager and has a safe answer while that
-// manager or the character does not exist.
+// the level end window. The character and the windows sit above this module (game/README.md), so
+// the answers come from a Provider that the start-up module installs; each call has a safe answer
+// while no provider, no owning manager or no character exists.
 
 #include "engine/math/Math.h"
 
@@ -12,6 +13,20 @@ class Transform;
 
 class ObjectLinks {
   public:
+    /// The answers from above: the character's manager and the window manager.
+    class Provider {
+      public:
+        virtual ~Provider() = default;
+        virtual fw::Transform* PlayerTransform() = 0;
+        virtual fw::Transform* CrateHolder() = 0;
+        virtual bool CanOpenEndDoor() = 0;
+        virtual bool PlayerHasControl() = 0;
+        virtual void OpenEndWindow(int gold) = 0;
+        virtual void OpenEndFailWindow() = 0;
+    };
+    /// Installs the provider (kept, not owned; null removes it).
+    static void Install(Provider* provider);
+
     /// The character's transform; null while there is no character.
     static fw::Transform* PlayerTransform();
     /// The character's crate holder "Char/Crate"; null while there is no character.

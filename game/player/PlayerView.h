@@ -43,13 +43,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TranRef.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "game/objects/CrateCloneView.h"
 #include "game/objects/CrateView.h"
 #include "game/objects/KeyView.h"
 #include "game/player/State.h"
-#include "game/player/TranRef.h"
 
 // Level objects that arrive with their own views later; the character only passes them on.
 class ButtonView;
@@ -85,11 +85,11 @@ class PlayerView {
 
     // ---- Fields, in the order of the character's data model.
     fw::Handle<fw::SceneObject> go;            // the character object
-    TranRef Tran;                              // its transform
-    TranRef crateTran;                         // "Crate": the carried crate; also the laid crates' holder
-    TranRef keyTran;                           // "Key": the carried key
-    TranRef canvasTran;                        // "Canvas": the pick-up progress, hidden except then
-    TranRef rayTran;                           // "RayPoint": origin of the lay-down ray
+    fw::TranRef Tran;                          // its transform
+    fw::TranRef crateTran;                     // "Crate": the carried crate; also the laid crates' holder
+    fw::TranRef keyTran;                       // "Key": the carried key
+    fw::TranRef canvasTran;                    // "Canvas": the pick-up progress, hidden except then
+    fw::TranRef rayTran;                       // "RayPoint": origin of the lay-down ray
     fw::Handle<fw::Rigidbody> rigidbody;       // the rigid body on the character object
     fw::Handle<fw::Image> imgFill;             // "Canvas/fill": pick-up progress, fill 0..1
     fw::Handle<fw::Animator> playerAni;        // controller of the skin shown (SetSkin)
@@ -113,7 +113,7 @@ class PlayerView {
     bool isJump = false;                       // a fall is under way
     bool isMove = false;                       // the stick is being dragged
     bool canMoveDoor = false;                  // a door may take the character in (true after reset)
-    std::vector<TranRef> skinList;             // the skin models, in child order
+    std::vector<fw::TranRef> skinList;         // the skin models, in child order
     std::vector<std::shared_ptr<CrateCloneView>> crateCloneList;  // crates laid down and still lying
 
     // ---- Set-up and reset (PlayerView.cpp).
@@ -222,6 +222,9 @@ class PlayerView {
     /// What the lay-down ray last asked of the HUD: true shown, false hidden; false before the
     /// first ask.
     bool layDownOffered() const { return layDownOffered_; }
+    /// Shows (true) or hides the HUD's lay-down button. The HUD sits above this module
+    /// (game/README.md), so it sets this when it is made; empty without a HUD.
+    static inline std::function<void(bool)> layDownButton;
 
     // ---- Guide hooks (PlayerView.cpp): each sends its message when the guide is not finished
     // and waits at the hook's stage.

@@ -1,8 +1,6 @@
 // PlayerView: the falling rule ("jump": a walk off a ledge or down a high step) and the two rays
 // cast every frame.
 #include "game/player/PlayerView.h"
-#include "game/ui/WindowMgr.h"
-#include "game/ui/main/MainWindow.h"
 
 namespace {
 
@@ -70,15 +68,6 @@ void PlayerView::RayInfo_InAir() {
 
 void PlayerView::OfferLayDown(bool show) {
     layDownOffered_ = show;
-    // The HUD is looked up without being made: a game without it has no button to offer.
-    if (!WindowMgr::HasInstance()) return;
-    const auto& windows = WindowMgr::Instance().allList;
-    auto it = windows.find("MainWindow");
-    if (it == windows.end()) return;
-    auto* hud = dynamic_cast<MainWindow*>(it->second.Get());
-    if (!hud || !hud->hasOpen) return;
-    if (show)
-        hud->ShowLayDown();
-    else
-        hud->HindLayDown();
+    // A game without the HUD has no button to offer.
+    if (layDownButton) layDownButton(show);
 }

@@ -23,7 +23,7 @@ void PlayerView::SetSkin() {
     const int id = UseItemId();
     std::string wanted = SkinName(id);
     auto named = [&](const std::string& name) {
-        return std::any_of(skinList.begin(), skinList.end(), [&](const TranRef& s) {
+        return std::any_of(skinList.begin(), skinList.end(), [&](const fw::TranRef& s) {
             return s.gameObject() && s.gameObject()->name() == name;
         });
     };
@@ -35,7 +35,7 @@ void PlayerView::SetSkin() {
         if (!named(wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
     }
     playerAni = nullptr;
-    for (const TranRef& skin : skinList) {
+    for (const fw::TranRef& skin : skinList) {
         fw::SceneObject* o = skin.gameObject();
         if (!o) continue;
         const bool show = o->name() == wanted;

@@ -6,8 +6,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/frame/BroadcastCallBack.h"
 #include "game/frame/Send.h"
-#include "game/player/PlayerMgr.h"
-#include "game/player/PlayerView.h"
 #include "game/util/ToolMgr.h"
 
 namespace {
@@ -74,22 +72,21 @@ void SoundMgr::OnAnyClick() {
 }
 
 void SoundMgr::Update() {
-    PlayerMgr* pm = PlayerMgr::HasInstance() ? &PlayerMgr::Instance() : nullptr;
-    PlayerView* p = pm ? pm->player.get() : nullptr;
+    const std::optional<CharacterState> p = characterState ? characterState() : std::nullopt;
     if (!p) return;
     const float dt = fw::Engine::Current().time().deltaTime();
-    const bool walking = p->isMove && p->handleEnable && p->GetCurrentClipInfo() == "Walk";
+    const bool walking = p->walking;
     stepTimer_ = walking ? stepTimer_ - dt : 0;
     if (walking && stepTimer_ <= 0) {
         PlayEffect("step");
         stepTimer_ = kStepInterval;
     }
-    if (p->isJump && !wasFalling_) PlayEffect("fall");
-    wasFalling_ = p->isJump;
+    if (p->falling && !wasFalling_) PlayEffect("fall");
+    wasFalling_ = p->falling;
     // A pick-up (key or crate) is heard when its progress ring completes with the item carried;
     // a lay-down also runs the progress flag but ends with nothing carried.
-    if (wasPicking_ && !p->isPickUping && p->SetState() != State::Commom) PlayEffect("pickup");
-    wasPicking_ = p->isPickUping;
+    if (wasPicking_ && !p->pickingUp && p->carrying) PlayEffect("pickup");
+    wasPicking_ = p->pickingUp;
 }
 
 int SoundMgr::ClipId(const std::string& name) const {

@@ -15,6 +15,8 @@
 // what a player would have heard. Whether music and effects are heard is SettingsMgr's switch.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "game/frame/BoxedArgs.h"
@@ -30,6 +32,17 @@ class SoundMgr : public SingletonMonoBehavior<SoundMgr> {
     static constexpr std::array<const char*, 12> kClips = {"step",  "pickup",   "laydown", "door",
                                                            "coin",  "button",   "laser",   "fall",
                                                            "death", "complete", "tap",     "music"};
+
+    /// What the step, fall and pick-up sounds follow, read every frame.
+    struct CharacterState {
+        bool walking = false;    // walking under control (the "Walk" clip)
+        bool falling = false;    // a fall is under way
+        bool pickingUp = false;  // a pick-up or lay-down progress runs
+        bool carrying = false;   // the key or a crate is carried
+    };
+    /// The character's state, installed by the start-up module (this module sits below the
+    /// character's); empty without a character. Unset, the character makes no sound.
+    static inline std::function<std::optional<CharacterState>()> characterState;
 
     /// Plays the effect `name` (one of kClips); false when effects are off or it is unknown.
     bool PlayEffect(const std::string& name);

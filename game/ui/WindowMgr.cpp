@@ -12,13 +12,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
-#include "game/frame/LangProxy.h"
 #include "game/frame/LocalAssetMgr.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MaskItemView.h"
-#include "game/ui/UIRootTwoD.h"
-#include "game/ui/WindowClasses.h"
 #include "game/ui/WindowInfo.h"
+#include "game/util/LangProxy.h"
+#include "game/util/UIRootTwoD.h"
 
 WindowMgr::WindowMgr() {
     RegisterComponents();
@@ -58,7 +57,6 @@ void WindowMgr::RegisterComponents() {
     fw::ComponentRegistry::Register<WindowInfo>("WindowInfo");
     fw::ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD");
     fw::ComponentRegistry::Register<LangProxy>("LangProxy");
-    RegisterWindowClasses();
 }
 
 // ---- opening and closing

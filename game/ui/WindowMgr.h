@@ -46,7 +46,9 @@ class WindowMgr : public Singleton<WindowMgr> {
     static void RegisterWindow() {
         fw::ComponentRegistry::Register<T>(WindowName<T>());
     }
-    /// Registers the UI components and every window class of the game (idempotent).
+    /// Registers the UI components, the UI root and the language text component (idempotent). The
+    /// window classes live above this module and are registered by the start-up module
+    /// (RegisterWindowClasses in game/boot).
     static void RegisterComponents();
 
     /// Opens the window of class T (see OpenWindow(name)).

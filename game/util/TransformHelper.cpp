@@ -8,8 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "game/ui/UIRootTwoD.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/UIRootTwoD.h"
 
 namespace {
 

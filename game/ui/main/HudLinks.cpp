@@ -5,9 +5,9 @@
 #include "engine/ui/Text.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
-#include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/UIRootTwoD.h"
 #include "game/util/Util.h"
 
 #if __has_include("game/player/JoystickProxy.h")

@@ -15,13 +15,14 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
-#include "game/ui/UIRootTwoD.h"
+#include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/HudLinks.h"
 #include "game/ui/main/KeyboardStick.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/UIRootTwoD.h"
 #include "game/util/Util.h"
 
 namespace {
@@ -83,6 +84,16 @@ void MainWindow::InitCtrl() {
     btnSetting = Util::GetChildControl<fw::Button>(root, "Root/btnSetting");
     txtLevel = Util::GetChildControl<fw::Text>(root, "Root/txtLevel/Text");
     joystick = HudLinks::SetUpJoystick(root);
+    // The character offers the lay-down button through this hook, as it cannot see the HUD; the
+    // handle makes it do nothing once this window is gone.
+    fw::Handle<fw::Component> self(this);
+    PlayerView::layDownButton = [self, this](bool show) {
+        if (!self.Get() || !hasOpen) return;
+        if (show)
+            ShowLayDown();
+        else
+            HindLayDown();
+    };
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
     keyStick->SetTargets(etCtrl, Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick"),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,23 @@ struct Probe : Component {
     void Update() override { g_events.push_back(label + ":Update"); }
     void OnDisable() override { g_events.push_back(label + ":OnDisable"); }
     void OnDestroy() override { g_events.push_back(label + ":OnDestroy"); }
+};
+
+// A probe that does something to the scene in its Update on the frames it is told to.
+std::string g_nextLabel;  // an Actor's label, set before its Awake runs
+struct Actor : Probe {
+    Actor() { label = g_nextLabel; }
+    std::function<void(int frame)> act;
+    int frame = 0;
+    void Update() override {
+        Probe::Update();
+        if (act) act(++frame);
+    }
+};
+
+// No Update of its own: the scene stops visiting it once it has started.
+struct Quiet : Component {
+    void Start() override { g_events.push_back("q:Start"); }
 };
 
 class SceneGraphTest : public ::testing::Test {
@@ -97,6 +115,76 @@ TEST_F(SceneGraphTest, LifecycleOrderAndActivation) {
     EXPECT_EQ(g_events, want);
 }
 
+TEST_F(SceneGraphTest, ChangesDuringTheUpdatePassKeepCreationOrder) {
+    scene.CreateObject("q")->AddComponent<Quiet>();
+    auto make = [&](const char* label) {
+        g_nextLabel = label;
+        return scene.CreateObject(label)->AddComponent<Actor>();
+    };
+    Actor* a = make("a");
+    Actor* b = make("b");
+    Actor* c = make("c");
+    Actor* d = make("d");
+    a->act = [&](int f) {
+        if (f == 1) d->SetEnabled(false);  // later in this pass: skipped, not started
+        if (f == 2) {
+            d->SetEnabled(true);
+            c->gameObject()->SetActive(true);
+        }
+    };
+    b->act = [&](int f) {
+        if (f != 1) return;
+        make("n");  // made during the pass: starts next frame
+        c->gameObject()->SetActive(false);
+    };
+    c->act = [&](int f) {
+        if (f == 2) b->SetEnabled(false);  // already updated this frame
+    };
+    d->act = [&](int f) {
+        if (f == 3) b->SetEnabled(true);  // re-enabled behind the pass: updates next frame
+    };
+    g_events.clear();
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+    std::vector<std::string> want{// frame 1
+                                  "q:Start", "a:Start", "a:Update", "d:OnDisable", "b:Start", "b:Update",
+                                  "n:Awake", "n:OnEnable", "c:OnDisable",
+                                  // frame 2
+                                  "a:Update", "d:OnEnable", "c:OnEnable", "b:Update", "c:Start", "c:Update",
+                                  "d:Start", "d:Update", "n:Start", "n:Update",
+                                  // frame 3
+                                  "a:Update", "b:Update", "c:Update", "b:OnDisable", "d:Update", "n:Update",
+                                  // frame 4: b is skipped
+                                  "a:Update", "c:Update", "d:Update", "b:OnEnable", "n:Update",
+                                  // frame 5
+                                  "a:Update", "b:Update", "c:Update", "d:Update", "n:Update"};
+    EXPECT_EQ(g_events, want);
+    EXPECT_EQ(scene.updateListSize(), 5u) << "the component without an Update is still visited";
+}
+
+TEST_F(SceneGraphTest, ActiveInHierarchyFollowsFlagsAndParents) {
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b", a->transform());
+    SceneObject* c = scene.CreateObject("c", b->transform());
+    c->SetActive(false);
+    a->SetActive(false);
+    EXPECT_FALSE(b->activeInHierarchy());
+    ASSERT_TRUE(b->transform()->SetParent(nullptr));
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_FALSE(c->activeInHierarchy()) << "its own flag is off";
+    ASSERT_TRUE(b->transform()->SetParent(a->transform()));
+    EXPECT_FALSE(b->activeInHierarchy());
+    a->SetActive(true);
+    EXPECT_TRUE(b->activeInHierarchy());
+    c->SetActive(true);
+    EXPECT_TRUE(c->activeInHierarchy());
+    SceneObject* d = scene.CreateObject("d", c->transform());
+    a->SetActive(false);
+    EXPECT_FALSE(d->activeInHierarchy());
+    scene.Destroy(a);
+    a->SetActive(true);
+    EXPECT_FALSE(a->activeInHierarchy()) << "destroyed";
+}
+
 TEST_F(SceneGraphTest, HandlesReadNullAfterDestroy) {
     SceneObject* o = scene.CreateObject("o");
     auto* probe = o->AddComponent<Probe>();
@@ -127,6 +215,8 @@ TEST_F(SceneGraphTest, PrefabNodeBuildsTreeBeforeAnyHook) {
     std::vector<std::string> want{"root:Awake", "root:OnEnable", "shown:Awake", "shown:OnEnable"};
     EXPECT_EQ(g_events, want);
     EXPECT_FALSE(o->transform()->Find("Hidden")->gameObject()->activeSelf());
+    EXPECT_FALSE(o->transform()->Find("Hidden")->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(o->transform()->Find("Shown")->gameObject()->activeInHierarchy());
 }
 
 TEST_F(SceneGraphTest, ResourcePathsStayBelowTheRoot) {

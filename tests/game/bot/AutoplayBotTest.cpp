@@ -7,8 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/boot/GameBoot.h"
 #include "game/bot/AutoplayBot.h"
-#include "game/frame/GameBoot.h"
 #include "game/frame/Send.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/boot/GameBoot.h"
 #include "game/frame/BoxedArgs.h"
-#include "game/frame/GameBoot.h"
 #include "game/frame/Send.h"
 #include "game/frame/Singleton.h"
 

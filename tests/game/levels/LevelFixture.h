@@ -15,10 +15,10 @@
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "game/boot/ObjectComponents.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/frame/Singleton.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/util/ToolMgr.h"
 #include "tests/game/frame/TempContentDir.h"
 

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "game/boot/ObjectComponents.h"
 #include "game/frame/BroadcastCallBack.h"
-#include "game/objects/ObjectComponents.h"
 #include "tests/game/player/PlayerFixture.h"
 
 class ItemLevelFixture : public PlayerFixture {

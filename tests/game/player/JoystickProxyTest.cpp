@@ -8,9 +8,9 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/boot/PlayerComponents.h"
 #include "game/frame/Singleton.h"
 #include "game/player/JoystickProxy.h"
-#include "game/player/PlayerComponents.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ class PlayerSkinTest : public PlayerFixture {
   protected:
     std::vector<std::string> Shown() {
         std::vector<std::string> names;
-        for (const TranRef& s : P().skinList)
+        for (const fw::TranRef& s : P().skinList)
             if (s.activeSelf()) names.push_back(s.gameObject()->name());
         return names;
     }

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UIRootTwoD.h"
 #include "game/ui/main/FxCoinProxy.h"
+#include "game/util/UIRootTwoD.h"
 
 using namespace hudtest;
 

@@ -9,14 +9,17 @@ namespace {
 
 struct ScreenRect {
     float x0, y0, x1, y1;
-    bool Inside(float w, float h) const { return x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f; }
+    bool Inside(float w, float h) const {
+        return x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f;
+    }
     bool Overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 class HudLayoutTest : public hudtest::HudTest {
   protected:
     ScreenRect RectOf(const std::string& path) {
-        auto* rt = MainWindow::Instance()->transform()->Find(path)->gameObject()->GetComponent<fw::RectTransform>();
+        auto* rt =
+            MainWindow::Instance()->transform()->Find(path)->gameObject()->GetComponent<fw::RectTransform>();
         fw::Vector3 c[4];
         rt->GetWorldCorners(c);
         ScreenRect r{c[0].x, c[0].y, c[0].x, c[0].y};
@@ -36,8 +39,8 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
     LocalSave::SetInt(SaveKey::Guild, 1);
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
     MainWindow* hud = Open();
-    const char* controls[] = {"Root/bgCoin", "Root/bgTime",  "Root/txtLevel", "Root/btnNext",   "Root/btnRestart",
-                              "Root/btnSkin", "Root/btnSetting", "Root/btnLayDown"};
+    const char* controls[] = {"Root/bgCoin",     "Root/bgTime",  "Root/txtLevel",   "Root/btnNext",
+                              "Root/btnRestart", "Root/btnSkin", "Root/btnSetting", "Root/btnLayDown"};
     for (const fw::Vector2 screen : {fw::Vector2{390, 844}, fw::Vector2{430, 932}, fw::Vector2{768, 1024},
                                      fw::Vector2{1280, 720}, fw::Vector2{300, 300}, fw::Vector2{750, 1334}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));

@@ -15,7 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/RefDataMgr.h"

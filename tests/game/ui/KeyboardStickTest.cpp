@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/ui/Image.h"
-#include "game/ui/UIRootTwoD.h"
 #include "game/ui/main/KeyboardStick.h"
+#include "game/util/UIRootTwoD.h"
 
 using namespace hudtest;
 

@@ -2,10 +2,10 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/frame/LangProxy.h"
 #include "game/frame/RefLanguage.h"
 #include "game/frame/Send.h"
 #include "game/ui/state/LoadingWindow.h"
+#include "game/util/LangProxy.h"
 #include "game/util/Util.h"
 
 using namespace wintest;

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "game/boot/GameStateMgr.h"
 #include "game/frame/BattleMgr.h"
-#include "game/frame/GameStateMgr.h"
 #include "game/ui/VellMsgTipWindow.h"
 
 using namespace wintest;

@@ -3,8 +3,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ui/MaskItemView.h"
-#include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
+#include "game/util/UIRootTwoD.h"
 
 using namespace wintest;
 using Strings = std::vector<std::string>;

@@ -18,6 +18,7 @@
 #include "engine/log/Trace.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UISystem.h"
+#include "game/boot/WindowClasses.h"
 #include "game/frame/Singleton.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/WindowMgr.h"
@@ -69,6 +70,7 @@ class WindowTest : public ::testing::Test {
         fw::ComponentRegistry::Register<WinB>("WinB");
         fw::ComponentRegistry::Register<WinC>("WinC");
         fw::ComponentRegistry::Register<WinD>("WinD");
+        RegisterWindowClasses();  // the game's own windows, as the start-up module registers them
         fw::Trace::SetSink([this](const std::string& kind, const nlohmann::json& f) {
             if (kind == "window")
                 trace.push_back(f["action"].get<std::string>() + " " + f["name"].get<std::string>());

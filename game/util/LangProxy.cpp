@@ -1,4 +1,4 @@
-#include "game/frame/LangProxy.h"
+#include "game/util/LangProxy.h"
 
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "game/frame/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 #include <filesystem>
 
@@ -17,14 +17,15 @@
 #include "engine/ui/UISystem.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/SDKBundle.h"
+#include "game/boot/Launch.h"
+#include "game/boot/ObjectComponents.h"
+#include "game/boot/PlayerComponents.h"
+#include "game/boot/WindowClasses.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
-#include "game/frame/Launch.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
-#include "game/objects/ObjectComponents.h"
-#include "game/player/PlayerComponents.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -50,7 +51,8 @@ void GameBoot::RegisterComponents() {
     fw::RegisterParticleComponents();
     fw::RegisterPhysicsComponents();
     fw::RegisterRenderComponents();
-    WindowMgr::RegisterComponents();  // the UI module's types, the window classes, the UI root
+    WindowMgr::RegisterComponents();  // the UI module's types and the UI root
+    RegisterWindowClasses();
     fw::ComponentRegistry::Register<CrashCallBack>("CrashCallBack");
     fw::ComponentRegistry::Register<Launch>("Launch");
     fw::ComponentRegistry::Register<CoDelegator>("CoDelegator");

@@ -1,13 +1,13 @@
-#include "game/frame/Launch.h"
+#include "game/boot/Launch.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "game/boot/GameStateMgr.h"
 #include "game/frame/BattleMgr.h"
 #include "game/frame/CoDelegator.h"
-#include "game/frame/GameStateMgr.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/RefDataMgr.h"
 #include "game/levels/SceneMgr.h"

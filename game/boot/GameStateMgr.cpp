@@ -1,4 +1,4 @@
-#include "game/frame/GameStateMgr.h"
+#include "game/boot/GameStateMgr.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIRootTwoD.h"
+#include "game/util/UIRootTwoD.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"

@@ -1,4 +1,4 @@
-#include "game/ui/WindowClasses.h"
+#include "game/boot/WindowClasses.h"
 
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
