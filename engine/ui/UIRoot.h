@@ -3,9 +3,9 @@
 //
 // The design box (`referenceResolution`, 750 x 1334) is scaled to fit the screen: the canvas is
 // 750 units wide and taller on a screen narrower than 750:1334 (a phone held upright), 1334 units
-// high and wider on a wider screen (a tablet, a landscape window); the root's transform maps canvas units to screen pixels
-// with the origin at the bottom left, so world positions of elements under it are screen pixels.
-// The root's RectTransform takes the canvas size; its canvases ("NormalPanel", "ModalPanel",
+// high and wider on a wider screen (a tablet, a landscape window); the root's transform maps canvas units to
+// screen pixels with the origin at the bottom left, so world positions of elements under it are screen
+// pixels. The root's RectTransform takes the canvas size; its canvases ("NormalPanel", "ModalPanel",
 // "TipsPanel", "SystemPanel" in the game's root asset) stretch over it.
 //
 // Prefab fields: "referenceResolution" ([w, h]).

@@ -60,8 +60,8 @@ class UISystem : public EngineService {
     static void ForEachGraphic(Canvas* canvas, const std::function<void(Graphic*)>& fn);
     /// The UI root (the first one made that still lives); null when none exists.
     UIRoot* root() const;
-    /// The canvas size in canvas units under the UI root (the design box fitted to the screen); the design resolution when
-    /// there is no root.
+    /// The canvas size in canvas units under the UI root (the design box fitted to the screen); the design
+    /// resolution when there is no root.
     Vector2 CanvasSize() const;
     /// Screen point (pixels from the bottom left) of the centre of the element at `path` below the
     /// UI root ("NormalPanel/Win_X/Root/btnClose"); empty when there is no root or no such object.
