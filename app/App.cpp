@@ -89,15 +89,17 @@ bool App::FeedTimeline(fw::Engine& engine, std::vector<TimelineEvent>& events, s
 namespace {
 
 /// Drives headless frames of exactly 1/60 s until the timeline quits or `seconds` of game time
-/// have passed; each frame's wall time goes into `stats`.
+/// have passed; each frame's wall time goes into `stats`. With `drawTo` (--draw) each frame is
+/// also drawn there and waited for, so the times are those of drawn frames.
 void RunHeadless(fw::Engine& engine, std::vector<TimelineEvent>& timeline, double seconds,
-                 fw::FrameStats& stats) {
+                 fw::FrameStats& stats, fw::Window* drawTo) {
     long frames = static_cast<long>(std::llround(seconds / kHeadlessFrame));
     size_t next = 0;
     for (long f = 1; f <= frames; ++f) {
         if (!App::FeedTimeline(engine, timeline, next, f * kHeadlessFrame)) break;
         const double t0 = fw::FrameStats::Now();
         engine.Frame(static_cast<float>(kHeadlessFrame));
+        if (drawTo) drawTo->Swap();
         stats.AddSince(t0);
         if (App::AutoplayEnded()) break;
     }
@@ -154,7 +156,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
 
     // Mesa and SDL video stay loaded to the end of the process once used: unloading them midway
     // costs a second start-up and leaves their globals reading as leaks.
-    if (!o.headless || !o.screenshot.empty()) fw::Window::KeepDriverLoaded(o.headless);
+    if (!o.headless || !o.screenshot.empty() || o.draw) fw::Window::KeepDriverLoaded(o.headless);
 
     int exitCode = 0;
     fw::FrameStats stats;
@@ -184,6 +186,18 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             }
         }
 
+        // --draw: headless frames go through the renderer into an offscreen surface of --size.
+        std::unique_ptr<fw::Window> offscreen;
+        if (o.headless && o.draw) {
+            offscreen = fw::Window::Create(fw::WindowMode::Offscreen, o.width, o.height);
+            if (offscreen && !engine.Service<fw::Renderer>().Start()) offscreen.reset();
+            if (offscreen)
+                engine.SetScreenSize({float(o.width), float(o.height)});
+            else
+                fw::Log::Warning(
+                    "--draw: no offscreen GL context (see the line above); frames are not drawn");
+        }
+
         GameBoot::Options bootOptions;
         bootOptions.ads = o.ads;
         bootOptions.autoplay = o.autoplay;
@@ -195,7 +209,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         } else {
             const double seconds =
                 o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : kFallbackSeconds);
-            RunHeadless(engine, timeline, AutoplaySeconds(o, seconds), stats);
+            RunHeadless(engine, timeline, AutoplaySeconds(o, seconds), stats, offscreen.get());
             AutoplayResult(exitCode);
         }
 

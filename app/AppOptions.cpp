@@ -48,6 +48,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshot, "draw the last frame to this PNG file");
     app.add_option("--size", size, "screenshot size WxH (default 750x1334)");
     app.add_flag("--stats", o.stats, "print frame times at exit");
+    app.add_flag("--draw", o.draw, "with --headless: draw every frame offscreen at --size");
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "a bot plays the levels from content/solutions/");
     app.add_option("--levels", o.levels,
                    "with --autoplay: levels to complete (default: every level with a solution)")

@@ -19,7 +19,8 @@ struct AppOptions {
     std::string input;               // --input timeline file
     std::string trace;               // --trace JSON lines file
     std::string screenshot;          // --screenshot PNG file
-    int width = 750, height = 1334;  // --size WxH for screenshots
+    int width = 750, height = 1334;  // --size WxH for screenshots and --draw
+    bool draw = false;               // --draw: headless frames are drawn offscreen at --size
     bool stats = false;
     bool autoplay = false;
     int levels = 0;  // --levels: levels the bot must complete (0: all with solutions)

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/KeyNames.h"
+
 namespace {
 
 bool ToNumber(const std::string& s, double& out) {
@@ -56,6 +58,9 @@ TimelineParse ParseTimeline(const std::string& text, const std::string& source) 
         } else if (verb == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
                 return fail("\"key\" expects NAME down|up");
+            if (!fw::IsKeyName(w[2]))
+                return fail("unknown key \"" + w[2] +
+                            "\" (key names as \"left\", \"a\", \"escape\", \"f11\", \"space\")");
             e.kind = TimelineEvent::Kind::Key;
             e.path = w[2];
             std::transform(e.path.begin(), e.path.end(), e.path.begin(),

@@ -15,6 +15,11 @@ find_library(STB_LIBRARY stb REQUIRED)
 add_library(fw_stb INTERFACE)
 target_include_directories(fw_stb INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(fw_stb INTERFACE ${STB_LIBRARY})
+# zlib's fastest deflate writes screenshots ten times faster than stb's writer (the web build has
+# no zlib and keeps stb's).
+find_package(ZLIB REQUIRED)
+target_link_libraries(fw_stb INTERFACE ZLIB::ZLIB)
+target_compile_definitions(fw_stb INTERFACE FLATWALK_HAVE_ZLIB=1)
 
 if(FLATWALK_TESTS)
   find_package(GTest REQUIRED)

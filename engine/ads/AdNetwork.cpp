@@ -63,6 +63,17 @@ nlohmann::json ScreenNode() {
               close}}};
 }
 
+/// The input catch: a transparent image over everything that takes every press.
+nlohmann::json HoldNode() {
+    return {
+        {"name", "AdInputHold"},
+        {"layer", "UI"},
+        {"active", false},
+        {"components", {Stretch(), {{"type", "Canvas"}, {"sortingOrder", kScreenOrder}}}},
+        {"children",
+         {{{"name", "Catch"}, {"components", {Stretch(), {{"type", "Image"}, {"color", "#00000000"}}}}}}}};
+}
+
 }  // namespace
 
 AdNetwork::AdNetwork(Engine& engine) : engine_(engine) {
@@ -190,6 +201,32 @@ void AdNetwork::Raise(AdNotice notice) {
     std::vector<Subscription> subs = subs_;
     for (const Subscription& s : subs)
         if (s.notice == notice && s.fn) s.fn();
+}
+
+void AdNetwork::HoldInput() {
+    ++holds_;
+    if (SceneObject* h = Hold(); h && !h->activeSelf()) {
+        h->SetActive(true);
+        h->transform()->SetAsLastSibling();
+    }
+}
+
+void AdNetwork::ReleaseInput() {
+    if (holds_ == 0) return;
+    if (--holds_ == 0)
+        if (SceneObject* h = hold_.Get()) h->SetActive(false);
+}
+
+SceneObject* AdNetwork::Hold() {
+    if (SceneObject* h = hold_.Get()) return h;
+    UISystem::RegisterComponents();
+    UIRoot* root = UISystem::Current().root();
+    SceneObject* h = engine_.resources().InstantiateNode(HoldNode(), engine_.scene(),
+                                                         root ? root->transform() : nullptr, "AdInputHold");
+    if (!h) return nullptr;
+    if (!root) h->DontDestroyOnLoad();
+    hold_ = Handle<SceneObject>(h);
+    return h;
 }
 
 int AdNetwork::Subscribe(AdNotice notice, std::function<void()> fn) {

@@ -15,6 +15,10 @@
 // down kInterstitialSeconds and closes with InterstitialClosed; its button skips it at any time.
 // The screen is the topmost raycast target everywhere, so it takes every pointer event (and with
 // them the keys that act as a finger) while it shows. All times are real (unscaled) seconds.
+//
+// A reward is delivered by the game some time after the video has closed. HoldInput() keeps an
+// invisible catch over every canvas for that gap, so that no tap reaches the game's windows
+// between the video and its reward.
 
 #include <functional>
 #include <string>
@@ -69,6 +73,13 @@ class AdNetwork : public EngineService {
     float remaining() const { return remaining_; }
     /// What the screen's close button does: ends the ad on screen early (nothing when none).
     void CloseScreen();
+    /// Takes every pointer event away from the game's UI (an invisible catch over every canvas)
+    /// until the matching ReleaseInput(); holds nest.
+    void HoldInput();
+    /// Ends one HoldInput(); the catch goes with the last one (extra calls are ignored).
+    void ReleaseInput();
+    /// True while a HoldInput() is not released.
+    bool inputHeld() const { return holds_ > 0; }
 
     /// Calls `fn` on every `notice` until Unsubscribe(id). Returns the id.
     int Subscribe(AdNotice notice, std::function<void()> fn);
@@ -86,6 +97,8 @@ class AdNetwork : public EngineService {
     /// The screen, built on first use below the UI root (or at the top of the scene).
     SceneObject* Screen();
     void RefreshScreen();
+    /// The invisible catch, built on first use beside the screen.
+    SceneObject* Hold();
 
     Engine& engine_;
     int hook_ = 0;
@@ -97,6 +110,8 @@ class AdNetwork : public EngineService {
     float remaining_ = 0;      // seconds left on screen
     bool shownFrame_ = false;  // the ad appeared this frame (it counts from the next)
     Handle<SceneObject> screen_;
+    Handle<SceneObject> hold_;
+    int holds_ = 0;  // HoldInput() calls not yet released
     Handle<Text> title_, countdown_, note_, closeLabel_;
     struct Subscription {
         int id;

@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 
 namespace fw {
 
@@ -15,7 +16,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(const st
         Log::ErrorF("animation controller \"{}\" not found", path);
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json j = ParseJson(*text);
     if (j.is_discarded()) {
         Log::ErrorF("animation controller \"{}\" is not valid JSON", path);
         return nullptr;

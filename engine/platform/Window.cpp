@@ -116,6 +116,9 @@ Window::~Window() {
 
 void Window::Swap() {
     SDL_GL_SwapWindow(window_);
+    // Nothing shows an offscreen frame; waiting for it keeps frame timings honest (the rasteriser
+    // would otherwise finish the frame during the next one).
+    if (mode_ == WindowMode::Offscreen) glFinish();
 }
 
 void Window::MakeCurrent() {

@@ -51,7 +51,7 @@ class Window {
     /// and sets the engine's screen size to the drawable size. Call once per frame before
     /// Engine::Frame.
     void PollEvents(Engine& engine);
-    /// Shows the frame drawn into the default framebuffer.
+    /// Shows the frame drawn into the default framebuffer; offscreen, waits until it is drawn.
     void Swap();
     /// Makes this window's GL context current (after another window's was).
     void MakeCurrent();

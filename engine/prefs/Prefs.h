@@ -1,6 +1,8 @@
 #pragma once
 // The key-value settings store: int, float and string values per key. A write is visible at once
-// and durable when the call returns (see SqlitePrefs).
+// and durable when the call returns (see SqlitePrefs). Writes that belong together (a reward and
+// the level counters it pays for) go into one transaction (PrefsTransaction): storage then holds
+// all of them or none, whatever ends the process in between.
 
 #include <string>
 
@@ -28,6 +30,13 @@ class Prefs {
     virtual void DeleteAll() = 0;
     /// Flushes pending writes (writes are already durable; kept for callers that ask).
     virtual void Save() = 0;
+    /// Opens a transaction: the writes until the matching CommitTransaction() reach storage
+    /// together, all or none. Transactions nest; only the outermost commit commits. Reads see
+    /// every write at once, inside a transaction as outside. Prefer PrefsTransaction.
+    virtual void BeginTransaction() {}
+    /// Closes the transaction opened by the matching BeginTransaction(); the outermost one commits
+    /// its writes as one (a failure is an error line, and the values hold for this run only).
+    virtual void CommitTransaction() {}
     /// Every key with its value (numbers or strings), for the harness's final state line.
     virtual nlohmann::json ToJson() const { return nlohmann::json::object(); }
 };

@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -103,6 +104,21 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& path) {
     if (r == OpenResult::Ok) return s;
     s->CloseDatabase();
 
+    // A file we may read but not write, or one in a folder we cannot write (SQLite keeps its
+    // log and shared index beside the file): its progress is intact, so it is read rather than
+    // ignored or set aside.
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (fs::is_regular_file(path, ec) && ::access(path.c_str(), R_OK) == 0 &&
+        (::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK) != 0)) {
+        std::string whyRo;
+        if (s->OpenDatabase(path, whyRo, true) == OpenResult::Ok) {
+            Log::Error("prefs: " + path + " cannot be written (" + why +
+                       "); opened it read-only: its progress is kept for this run, and no write is stored");
+            return s;
+        }
+        s->CloseDatabase();
+    }
+
     if (r == OpenResult::NotADatabase) {
         std::string aside = AsidePath(path);
         fs::rename(path, aside, ec);
@@ -134,15 +150,38 @@ SqlitePrefs::~SqlitePrefs() {
     CloseDatabase();
 }
 
-SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::string& why) {
+SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::string& why, bool readOnly) {
     values_.clear();
     path_ = path;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    readOnly_ = readOnly;
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // A log left beside the file is read with it where its shared index can be made; in a
+        // folder where it cannot, the file is read as it stands (immutable: SQLite then needs
+        // neither the index nor a lock).
+        rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK &&
+            sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            char* uri = sqlite3_mprintf("file:%q?immutable=1", path.c_str());
+            rc = sqlite3_open_v2(uri, &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            sqlite3_free(uri);
+        }
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     auto fail = [&](int code, const std::string& what) {
         why = what + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         return IsNotADatabase(code) ? OpenResult::NotADatabase : OpenResult::CannotOpen;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
+    // SQLite quietly opens a write-protected file for reading only; say so once and take the
+    // read-only path, rather than an error on each write with a reason that names no cause.
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is write-protected";
+        return OpenResult::CannotOpen;
+    }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // A file with a valid header can still have damaged pages; the store is small, so a full
@@ -200,41 +239,45 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
     // counted. Save() checkpoints with a sync, so after it everything is on the disk.
     // If the file system refuses WAL (no shared memory), the rollback journal is used with FULL,
     // the level at which that mode is safe against power loss.
-    std::string mode;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(st, 0);
-            mode = t ? reinterpret_cast<const char*>(t) : "";
-            rc = SQLITE_OK;
+    // Read-only: nothing is set up; a file without the table is an empty store.
+    if (readOnly_ && !hasTable) return OpenResult::Ok;
+    if (!readOnly_) {
+        std::string mode;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* t = sqlite3_column_text(st, 0);
+                mode = t ? reinterpret_cast<const char*>(t) : "";
+                rc = SQLITE_OK;
+            }
         }
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail(rc, "journal mode");
-    const char* sync =
-        (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
-    rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail(rc, "journal mode");
+        const char* sync =
+            (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+        rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "synchronous");
 
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS prefs("
-                      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "create table");
+        rc = sqlite3_exec(db_,
+                          "CREATE TABLE IF NOT EXISTS prefs("
+                          "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "create table");
 
-    struct Prepared {
-        sqlite3_stmt** stmt;
-        const char* sql;
-    };
-    for (Prepared p :
-         {Prepared{&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
-          Prepared{&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
-          Prepared{&deleteAll_, "DELETE FROM prefs"}}) {
-        rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            OpenResult r = fail(rc, "prepare");
-            return (rc & 0xff) == SQLITE_ERROR ? OpenResult::NotADatabase : r;
+        struct Prepared {
+            sqlite3_stmt** stmt;
+            const char* sql;
+        };
+        for (Prepared p :
+             {Prepared{&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+              Prepared{&deleteOne_, "DELETE FROM prefs WHERE key = ?1"},
+              Prepared{&deleteAll_, "DELETE FROM prefs"}}) {
+            rc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.stmt, nullptr);
+            if (rc != SQLITE_OK) {
+                OpenResult r = fail(rc, "prepare");
+                return (rc & 0xff) == SQLITE_ERROR ? OpenResult::NotADatabase : r;
+            }
         }
     }
 
@@ -289,17 +332,79 @@ void SqlitePrefs::CloseDatabase() {
 }
 
 bool SqlitePrefs::Step(sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    if (txDepth_ > 0) {
+        ++txWrites_;
+        // Once one write of a step failed, the rest of the step stays off the disk too: storage
+        // keeps the state from before the step rather than a part of it.
+        if (txBroken_) return false;
+    }
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) return true;
     Log::Error(std::string("prefs: could not ") + what + " '" + key + "' in " + path_ + ": " +
                sqlite3_errmsg(db_) + "; the value holds for this run only");
+    if (txDepth_ > 0) txBroken_ = true;
     return false;
+}
+
+void SqlitePrefs::ReportReadOnly(const char* what, const std::string& key) {
+    Log::Error(std::string("prefs: could not ") + what + " '" + key + "': " + path_ +
+               " is open read-only; the value holds for this run only");
+}
+
+bool SqlitePrefs::Exec(const char* sql) {
+    if (!db_) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error(std::string("prefs: ") + sql + " failed in " + path_ + ": " + sqlite3_errmsg(db_));
+    return false;
+}
+
+void SqlitePrefs::BeginTransaction() {
+    if (txDepth_++ > 0) return;
+    txBroken_ = false;
+    txWrites_ = 0;
+    saveAfterCommit_ = false;
+    // IMMEDIATE takes the write lock now, so a second copy of the game holding it makes the
+    // whole step fail here (and stay in memory) instead of between two of its writes.
+    if (db_ && !readOnly_ && !Exec("BEGIN IMMEDIATE")) txBroken_ = true;
+}
+
+void SqlitePrefs::CommitTransaction() {
+    if (txDepth_ == 0) {
+        Log::Error("prefs: a transaction was committed that was never opened; nothing done");
+        return;
+    }
+    if (--txDepth_ > 0) return;
+    if (db_) {
+        const bool open = sqlite3_get_autocommit(db_) == 0;
+        if (txBroken_) {
+            if (open) Exec("ROLLBACK");
+            if (txWrites_ > 0)
+                Log::Error("prefs: " + std::to_string(txWrites_) +
+                           " write(s) of one step could not be stored in " + path_ +
+                           "; they hold for this run only");
+        } else if (open && !Exec("COMMIT")) {
+            if (sqlite3_get_autocommit(db_) == 0) Exec("ROLLBACK");
+            Log::Error("prefs: " + std::to_string(txWrites_) +
+                       " write(s) of one step could not be stored in " + path_ +
+                       "; they hold for this run only");
+        }
+    }
+    txBroken_ = false;
+    txWrites_ = 0;
+    if (saveAfterCommit_) {
+        saveAfterCommit_ = false;
+        Save();
+    }
 }
 
 void SqlitePrefs::Write(const std::string& key, const Value& value) {
     values_[key] = value;
+    if (readOnly_) {
+        ReportReadOnly("write", key);
+        return;
+    }
     if (!upsert_) return;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (const int* i = std::get_if<int>(&value)) {
@@ -356,6 +461,10 @@ bool SqlitePrefs::HasKey(const std::string& key) const {
 
 void SqlitePrefs::DeleteKey(const std::string& key) {
     values_.erase(key);
+    if (readOnly_) {
+        ReportReadOnly("delete", key);
+        return;
+    }
     if (!deleteOne_) return;
     sqlite3_bind_text(deleteOne_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     Step(deleteOne_, "delete", key);
@@ -363,11 +472,19 @@ void SqlitePrefs::DeleteKey(const std::string& key) {
 
 void SqlitePrefs::DeleteAll() {
     values_.clear();
+    if (readOnly_) {
+        ReportReadOnly("delete", "every key");
+        return;
+    }
     if (deleteAll_) Step(deleteAll_, "delete", "every key");
 }
 
 void SqlitePrefs::Save() {
-    if (!db_ || !isPersistent()) return;
+    if (txDepth_ > 0) {
+        saveAfterCommit_ = true;  // a checkpoint cannot run inside the write transaction
+        return;
+    }
+    if (!db_ || !isPersistent() || readOnly_) return;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     // BUSY: another connection is reading; the commits are safe in the log all the same.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)

@@ -8,6 +8,14 @@
 //   time>"), reported with an error line naming both paths, and replaced by an empty store.
 // - A file that cannot be opened at all (a folder, no permission) is left untouched; the run
 //   keeps its settings in memory and says so in an error line.
+// - A readable file that this process may not write (a read-only file, or a file in a folder it
+//   cannot write, where SQLite cannot make its log beside it) is opened read-only: its values
+//   are read, writes hold for this run, and each write is an error line.
+//
+// - The writes between BeginTransaction() and its CommitTransaction() reach the file as one
+//   commit: a kill at any point leaves either all of them or none. A write that fails inside a
+//   transaction makes the whole transaction hold for this run only (an error line at the commit),
+//   never a part of it on the disk.
 //
 // Every key holds exactly one typed value; reading it with another type gives the caller's
 // default. Reads are served from a copy of the table held in memory; writes go through to the
@@ -66,6 +74,11 @@ class SqlitePrefs final : public Prefs {
     /// Moves committed writes from the write-ahead log into the database file and syncs both to
     /// the disk, so they also survive a power loss. Errors are logged.
     void Save() override;
+    /// Opens a transaction (BEGIN IMMEDIATE) unless one is open already; see Prefs.
+    void BeginTransaction() override;
+    /// Commits the outermost transaction; a failed commit is rolled back on the disk and logged,
+    /// and its values hold for this run only.
+    void CommitTransaction() override;
     /// Every key with its value: ints and floats as numbers (NaN as null), strings as strings.
     nlohmann::json ToJson() const override;
 
@@ -73,6 +86,8 @@ class SqlitePrefs final : public Prefs {
     const std::string& path() const { return path_; }
     /// False when the store keeps its values in memory only.
     bool isPersistent() const { return path_ != ":memory:"; }
+    /// True when the file could only be opened for reading: writes hold for this run only.
+    bool isReadOnly() const { return readOnly_; }
 
   private:
     using Value = std::variant<int, float, std::string>;
@@ -80,7 +95,8 @@ class SqlitePrefs final : public Prefs {
 
     SqlitePrefs() = default;
     /// Opens `path`, sets the database up and loads every row; `why` gets the reason on failure.
-    OpenResult OpenDatabase(const std::string& path, std::string& why);
+    /// With `readOnly` the file is only read (nothing is set up or written; see readOnly_).
+    OpenResult OpenDatabase(const std::string& path, std::string& why, bool readOnly = false);
     void CloseDatabase();
     /// Writes one value through (INSERT OR REPLACE); logs a failed write.
     void Write(const std::string& key, const Value& value);
@@ -88,10 +104,20 @@ class SqlitePrefs final : public Prefs {
     bool Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
 
     std::string path_ = ":memory:";
-    sqlite3* db_ = nullptr;                // null only if even an in-memory database failed
-    sqlite3_stmt* upsert_ = nullptr;       // INSERT OR REPLACE one row
-    sqlite3_stmt* deleteOne_ = nullptr;    // DELETE one key
-    sqlite3_stmt* deleteAll_ = nullptr;    // DELETE every row
+    sqlite3* db_ = nullptr;              // null only if even an in-memory database failed
+    sqlite3_stmt* upsert_ = nullptr;     // INSERT OR REPLACE one row
+    sqlite3_stmt* deleteOne_ = nullptr;  // DELETE one key
+    sqlite3_stmt* deleteAll_ = nullptr;  // DELETE every row
+    /// Runs a statement without results (BEGIN, COMMIT, ROLLBACK); logs and returns false on failure.
+    bool Exec(const char* sql);
+    /// The error line of a write to a read-only store.
+    void ReportReadOnly(const char* what, const std::string& key);
+
+    bool readOnly_ = false;                // opened read-only: every write is an error line, kept in memory
+    int txDepth_ = 0;                      // open transactions (nested ones count)
+    bool txBroken_ = false;                // a write of the open transaction failed: none of it goes to disk
+    int txWrites_ = 0;                     // writes in the open transaction
+    bool saveAfterCommit_ = false;         // Save() was called inside the transaction
     std::map<std::string, Value> values_;  // the table as committed (or as written, if a write failed)
 };
 

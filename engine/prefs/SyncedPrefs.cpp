@@ -62,18 +62,34 @@ void SyncedPrefs::Save() {
     Wrote();
     Flush();
 }
+void SyncedPrefs::BeginTransaction() {
+    ++txDepth_;
+    inner_->BeginTransaction();
+}
+void SyncedPrefs::CommitTransaction() {
+    inner_->CommitTransaction();
+    if (txDepth_ == 0 || --txDepth_ > 0) return;
+    if (flushAtCommit_) {
+        flushAtCommit_ = false;
+        Flush();
+    }
+}
 nlohmann::json SyncedPrefs::ToJson() const {
     return inner_->ToJson();
 }
 
 void SyncedPrefs::Tick(double nowSeconds) {
     now_ = nowSeconds;
-    if (running_ || synced() || now_ < retryAt_) return;
+    if (txDepth_ > 0 || running_ || synced() || now_ < retryAt_) return;
     Start();
 }
 
 void SyncedPrefs::Flush() {
     if (synced()) return;
+    if (txDepth_ > 0) {
+        flushAtCommit_ = true;
+        return;
+    }
     if (running_) {
         flushAfter_ = true;
         return;
@@ -117,7 +133,10 @@ void SyncedPrefs::Finished(long long id, long long seq, bool ok, const std::stri
     // retry waits for its delay (a storage that fails at once must not loop here).
     const bool again = flushAfter_ && ok && !synced();
     flushAfter_ = false;
-    if (again) Start();
+    if (again && txDepth_ > 0)
+        flushAtCommit_ = true;
+    else if (again)
+        Start();
 }
 
 }  // namespace fw

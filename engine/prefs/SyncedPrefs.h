@@ -9,6 +9,8 @@
 // - A failed sync is an error line, and the writes stay unsynced: the next Tick after a short
 //   delay (doubling up to a few seconds) tries again, and so does every Flush.
 // - At most one sync runs at a time; a Flush during one makes another follow it at once.
+// - No sync starts inside a transaction: storage is copied only between whole steps, so a synced
+//   copy never holds a part of one. A Flush asked for inside one runs at its commit.
 // The sync function may finish at once (inside the call) or later (an asynchronous callback).
 
 #include <functional>
@@ -41,6 +43,10 @@ class SyncedPrefs final : public Prefs {
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    /// Opens a transaction of the store inside; no sync starts until its outermost commit.
+    void BeginTransaction() override;
+    /// Commits on the store inside; the outermost commit runs a Flush asked for meanwhile.
+    void CommitTransaction() override;
     /// Saves the store inside, then syncs at once (as Flush).
     void Save() override;
     nlohmann::json ToJson() const override;
@@ -72,14 +78,16 @@ class SyncedPrefs final : public Prefs {
 
     std::unique_ptr<Prefs> inner_;
     SyncFn sync_;
-    long long writeSeq_ = 0;   // writes so far
-    long long syncedSeq_ = 0;  // writes covered by the last successful sync
-    bool running_ = false;     // a sync is in flight
-    bool flushAfter_ = false;  // start another sync as soon as the running one ends
-    int failures_ = 0;         // failed syncs in a row
-    double now_ = 0;           // the clock of the last Tick, seconds
-    double retryAt_ = 0;       // no Tick starts a sync before this (after a failure)
-    long long started_ = 0;    // syncs started
+    long long writeSeq_ = 0;      // writes so far
+    long long syncedSeq_ = 0;     // writes covered by the last successful sync
+    bool running_ = false;        // a sync is in flight
+    bool flushAfter_ = false;     // start another sync as soon as the running one ends
+    int txDepth_ = 0;             // open transactions
+    bool flushAtCommit_ = false;  // Flush() was called inside a transaction
+    int failures_ = 0;            // failed syncs in a row
+    double now_ = 0;              // the clock of the last Tick, seconds
+    double retryAt_ = 0;          // no Tick starts a sync before this (after a failure)
+    long long started_ = 0;       // syncs started
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once destroyed
 };
 

@@ -27,8 +27,11 @@ struct Bitmap {
 /// Reads a PNG (or any format stb_image knows) as RGBA; an invalid image and an error line naming
 /// the file when it cannot be read.
 Bitmap LoadBitmap(const std::string& path);
-/// Writes the image as a PNG; false with an error line when the image is empty or the file cannot
-/// be written.
-bool WritePng(const std::string& path, const Bitmap& image);
+/// Row order of pixels handed to WritePng.
+enum class RowOrder { TopFirst, BottomFirst };
+/// Writes the image as a PNG, quickly (the fastest deflate level; screenshots are for looking at),
+/// flipping it on the way when its rows are BottomFirst (as GL reads them); false with an error line
+/// when the image is empty or the file cannot be written.
+bool WritePng(const std::string& path, const Bitmap& image, RowOrder order = RowOrder::TopFirst);
 
 }  // namespace fw

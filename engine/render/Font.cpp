@@ -58,14 +58,18 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::ErrorF("font {}: cannot be read; texts are not drawn", path);
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
     f->info_ = std::make_unique<Info>();
-    f->info_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    f->info_->data.resize(size > 0 ? size_t(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(f->info_->data.data()), std::streamsize(f->info_->data.size()));
+    if (!in) f->info_->data.clear();
     Info& info = *f->info_;
     if (info.data.empty() ||
         !stbtt_InitFont(&info.font, info.data.data(), stbtt_GetFontOffsetForIndex(info.data.data(), 0))) {

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 #include "engine/scene/JsonFields.h"
 
 namespace fw {
@@ -65,7 +66,7 @@ Material* MaterialLibrary::Get(const std::string& name) {
     auto m = std::make_unique<Material>(name);
     const std::string path = "Materials/" + name;
     if (auto text = engine_.resources().LoadText(path)) {
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        nlohmann::json j = ParseJson(*text);
         if (j.is_discarded())
             Log::ErrorF("material {}: malformed JSON; using a plain lit material", path);
         else

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 #include "engine/scene/JsonFields.h"
 
 namespace fw {
@@ -132,7 +133,7 @@ const PoseTable& PoseLibrary::Get(const std::string& name) {
     auto t = std::make_unique<PoseTable>();
     const std::string path = "Poses/" + name;
     if (auto text = engine_.resources().LoadText(path)) {
-        nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+        nlohmann::json j = ParseJson(*text);
         if (j.is_discarded())
             Log::ErrorF("pose table {}: malformed JSON; no poses", path);
         else

@@ -223,7 +223,7 @@ void Renderer::DrawFrame(int width, int height) {
     glBindVertexArray(0);
 }
 
-Bitmap Renderer::Capture(int width, int height) {
+Bitmap Renderer::Capture(int width, int height, RowOrder order) {
     Bitmap img;
     if (!gpu_) {
         Log::Error("screenshot: the renderer has not started");
@@ -261,7 +261,7 @@ Bitmap Renderer::Capture(int width, int height) {
         img.rgba.resize(size_t(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        img.FlipRows();
+        if (order == RowOrder::TopFirst) img.FlipRows();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteRenderbuffers(1, &colour);

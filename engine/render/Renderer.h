@@ -68,9 +68,10 @@ class Renderer : public EngineService {
     /// Does nothing before Start.
     void DrawFrame(int width, int height);
     /// Draws one frame offscreen (a framebuffer object of `width` x `height`) and returns its
-    /// pixels, RGBA, top row first; the engine's screen size reads `width` x `height` meanwhile.
+    /// pixels, RGBA, in `order` (BottomFirst skips a flip); the engine's screen size reads `width` x
+    /// `height` meanwhile.
     /// An empty image before Start or when the framebuffer cannot be made.
-    Bitmap Capture(int width, int height);
+    Bitmap Capture(int width, int height, RowOrder order = RowOrder::TopFirst);
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.

@@ -71,8 +71,8 @@ SpriteSlot SpritePages::Place(const Bitmap& img) {
     }
     if (!page) {
         Page p;
-        std::vector<uint8_t> blank(size_t(kPageSize) * kPageSize * 4, 0);
-        p.texture = NewTexture(kPageSize, kPageSize, blank.data());
+        // No pixels of our own: only placed sprites and their borders are ever sampled.
+        p.texture = NewTexture(kPageSize, kPageSize, nullptr);
         pages_.push_back(p);
         page = &pages_.back();
     }

@@ -1,9 +1,11 @@
 #include "engine/resources/Resources.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Scene.h"
@@ -12,7 +14,8 @@ namespace fw {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kMaxNesting = 16;  // prefab-in-prefab depth; deeper is taken as a cycle
+constexpr int kMaxNesting = 16;      // prefab-in-prefab depth; deeper is taken as a cycle
+constexpr float kMaxDegrees = 1e6f;  // largest Euler angle a prefab may give (about 2,800 turns)
 
 bool ReadFile(const fs::path& p, std::string& out) {
     std::ifstream f(p, std::ios::binary);
@@ -44,6 +47,10 @@ void Resources::SetRoot(const std::string& root) {
     std::error_code ec;
     fs::path p = fs::weakly_canonical(fs::absolute(root), ec);
     root_ = ec ? fs::path(root) : p;
+    // "content/" and "content" are the same root; without the trailing empty element the
+    // component comparison in Resolve is exact.
+    if (!root_.has_filename() && root_.has_parent_path() && root_ != root_.root_path())
+        root_ = root_.parent_path();
 }
 
 std::optional<fs::path> Resources::Resolve(const std::string& path,
@@ -63,13 +70,17 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
         fs::path candidate = root_ / (path + ext);
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
-        // A symbolic link may still point outside; compare canonical forms.
+        // A symbolic link may still point outside; compare canonical forms by whole components,
+        // so that "content_evil/x" beside the root "content" is outside, as it is.
         fs::path canon = fs::weakly_canonical(candidate, ec);
         if (ec) continue;
-        auto rootStr = root_.string();
-        auto canonStr = canon.string();
-        if (canonStr.compare(0, rootStr.size(), rootStr) != 0) {
-            Log::ErrorF("resource path \"{}\" leaves the content root; refused", path);
+        auto r = root_.begin();
+        auto c = canon.begin();
+        for (; r != root_.end() && c != canon.end() && *r == *c; ++r, ++c) {
+        }
+        if (r != root_.end()) {
+            Log::ErrorF("resource path \"{}\" leaves the content root (it resolves to {}); refused", path,
+                        canon.string());
             return std::nullopt;
         }
         return canon;
@@ -96,10 +107,10 @@ std::shared_ptr<const Prefab> Resources::LoadPrefab(const std::string& path) {
     }
     auto pf = std::make_shared<Prefab>();
     pf->path = path;
-    try {
-        pf->root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::ErrorF("prefab {}: malformed JSON: {}", file->string(), e.what());
+    std::string why;
+    pf->root = ParseJson(text, &why);
+    if (pf->root.is_discarded()) {
+        Log::ErrorF("prefab {}: malformed JSON: {}", file->string(), why);
         return nullptr;
     }
     if (!pf->root.is_object()) {
@@ -166,7 +177,15 @@ void Resources::ApplyNodeFields(SceneObject* o, const nlohmann::json& node, cons
     Vector3 v;
     Transform* t = o->transform();
     if (ReadField(node, "position", v)) t->SetLocalPosition(v);
-    if (ReadField(node, "rotation", v)) t->SetLocalRotation(Quaternion::Euler(v));
+    if (ReadField(node, "rotation", v)) {
+        // Beyond a few thousand turns a float angle has lost its degrees (at 1e7 its step is a
+        // whole degree); such a value is a typing error, not a pose.
+        if (std::fabs(v.x) > kMaxDegrees || std::fabs(v.y) > kMaxDegrees || std::fabs(v.z) > kMaxDegrees)
+            Log::ErrorF("{}: field \"rotation\" of {} is [{}, {}, {}], beyond +-{} degrees; rotation not set",
+                        source, o->name(), v.x, v.y, v.z, kMaxDegrees);
+        else
+            t->SetLocalRotation(Quaternion::Euler(v));
+    }
     if (ReadField(node, "scale", v)) t->SetLocalScale(v);
 }
 
@@ -203,6 +222,7 @@ void Resources::ApplyComponents(SceneObject* o, const nlohmann::json& node, cons
 
 SceneObject* Resources::Build(const nlohmann::json& node, Scene& scene, Transform* parent,
                               const std::string& source, int depth) {
+    JsonFieldSource naming(source);  // the field readers' error lines name this file
     if (!node.is_object()) {
         Log::ErrorF("{}: a scene object must be a JSON object", source);
         return nullptr;

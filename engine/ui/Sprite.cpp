@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 
 namespace fw {
 
@@ -46,17 +47,17 @@ const nlohmann::json* Sprites::AtlasOf(const std::string& group) {
     std::string path = "Atlas/" + group + "/atlas.json";
     auto text = engine_.resources().LoadText(path);
     if (!text) return nullptr;
-    try {
-        nlohmann::json j = nlohmann::json::parse(*text);
-        if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
-            Log::ErrorF("sprite atlas {}: needs an object \"sprites\"; ignored", path);
-            return nullptr;
-        }
-        slot = std::move(j);
-    } catch (const nlohmann::json::exception& ex) {
-        Log::ErrorF("sprite atlas {}: malformed JSON: {}", path, ex.what());
+    std::string why;
+    nlohmann::json j = ParseJson(*text, &why);
+    if (j.is_discarded()) {
+        Log::ErrorF("sprite atlas {}: malformed JSON: {}", path, why);
         return nullptr;
     }
+    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
+        Log::ErrorF("sprite atlas {}: needs an object \"sprites\"; ignored", path);
+        return nullptr;
+    }
+    slot = std::move(j);
     return &slot;
 }
 

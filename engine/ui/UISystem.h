@@ -46,7 +46,8 @@ class UISystem : public EngineService {
     /// The UI service of the current engine (created on first use).
     static UISystem& Current();
     /// Registers the UI component types ("RectTransform", "Canvas", "CanvasGroup", "Image",
-    /// "Text", "Button", "EventTrigger", "UIRoot") with the component registry; idempotent.
+    /// "Text", "Button", "EventTrigger", "GridLayoutGroup", "UIRoot") with the component registry;
+    /// idempotent.
     static void RegisterComponents();
 
     // ---- canvases and the root

@@ -52,7 +52,20 @@ void AdManager::Init() {
 }
 
 void AdManager::OnDestroy() {
+    HoldInput(false);
     Unsubscribe();
+}
+
+void AdManager::HoldInput(bool hold) {
+    if (hold == holdingInput) return;
+    fw::Engine* e = fw::Engine::TryCurrent();
+    fw::AdNetwork* net = e ? e->FindService<fw::AdNetwork>() : nullptr;
+    if (!net) return;
+    holdingInput = hold;
+    if (hold)
+        net->HoldInput();
+    else
+        net->ReleaseInput();
 }
 
 void AdManager::Unsubscribe() {
@@ -105,6 +118,10 @@ void AdManager::OnRewardEarned() {
     // brings its own.
     CallBack done = std::move(rewardDoneCallBack);
     rewardDoneCallBack = nullptr;
+    // The video closes right after this notice and the reward comes 0.1 s later: until then no
+    // tap may reach the windows, or a window could move on (another selection, another video)
+    // before the reward it asked for arrives.
+    HoldInput(true);
     fw::Handle<AdManager> self(this);
     fw::TweenManager::Current().StartRoutine(
         [self, done, waited = false]() mutable -> float {
@@ -113,6 +130,7 @@ void AdManager::OnRewardEarned() {
                 return self.Get() ? self->delayRewardTime : -1.0f;
             }
             if (AdManager* m = self.Get()) {
+                m->HoldInput(false);
                 if (done) done();
                 m->isReadyInterTime = false;
                 m->curInterTime = 0;

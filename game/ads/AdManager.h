@@ -6,9 +6,9 @@
 // has paid out, the next is allowed once SDKBundle::settings.interstitialIntervalTime seconds of
 // game time have passed (counted from the interstitial's close, or from the reward).
 // Rewards: the done callback runs 0.1 s of game time after the network reports the reward, on
-// the frame loop. Counters: completed rewarded videos ("PLAYER_AD_COUNT") and shown
-// interstitials ("PLAYER_INTERSTITIAL_AD_COUNT") persist; reaching 1, 5, 10, 15 or 20 sends the
-// app event "ad_Reward_Count_5" (or "ad_Interstitial_Count_5").
+// the frame loop; the network's input catch covers the UI from the reward until then. Counters: completed
+// rewarded videos ("PLAYER_AD_COUNT") and shown interstitials ("PLAYER_INTERSTITIAL_AD_COUNT") persist;
+// reaching 1, 5, 10, 15 or 20 sends the app event "ad_Reward_Count_5" (or "ad_Interstitial_Count_5").
 
 #include <functional>
 #include <string>
@@ -70,10 +70,13 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
 
   private:
     void Milestone(const char* kind, int count);
+    /// Takes (true) or gives back (false) the network's input catch; once each way.
+    void HoldInput(bool hold);
     void Unsubscribe();
 
     std::vector<int> subscriptions;  // the network subscriptions made by Init
     bool initDone = false;
+    bool holdingInput = false;  // the network's input catch is held for a reward on its way
 };
 
 }  // namespace VellGames

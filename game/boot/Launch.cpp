@@ -10,6 +10,7 @@
 #include "game/frame/CoDelegator.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/RefDataMgr.h"
+#include "game/levels/GuildMgr.h"
 #include "game/levels/SceneMgr.h"
 #include "game/player/CameraMgr.h"
 #include "game/player/PlayerMgr.h"
@@ -88,6 +89,9 @@ void Launch::InitLogic() {
     BattleMgr::Instance().Init();
     Step(3, "GradeMgr.Init");
     GradeMgr::Instance().Init();
+    Step(4, "GuildMgr.InitMsg, GuildMgr.InitGuild");
+    GuildMgr::Instance().InitMsg();
+    GuildMgr::Instance().InitGuild();
     Step(5, "CurrencyMgr.Init");
     CurrencyMgr::Instance().Init();
     Step(6, "ScoreMgr.Init");

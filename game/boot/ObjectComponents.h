@@ -1,7 +1,6 @@
 #pragma once
-// The level objects' component types that content names, and what the level objects ask of the
-// modules above them (ObjectLinks).
+// The level objects' component types that content names, and the exit door's host.
 
-/// Registers "TriggerProxy" with the component registry and installs the ObjectLinks provider
-/// that answers from PlayerMgr and WindowMgr (idempotent).
+/// Registers "TriggerProxy" with the component registry and installs the exit door's host
+/// (EndDoorView::Host), answered from PlayerMgr and EndWindow (idempotent).
 void RegisterObjectComponents();

@@ -6,6 +6,8 @@
 #include "game/ui/end/EndWindow.h"
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/MainWindow.h"
+#include "game/ui/rate/RateWindow.h"
+#include "game/ui/shop/ShopWindow.h"
 #include "game/ui/state/BattleWindow.h"
 #include "game/ui/state/GameOverWindow.h"
 #include "game/ui/state/LoadingWindow.h"
@@ -19,4 +21,6 @@ void RegisterWindowClasses() {
     WindowMgr::RegisterWindow<MainWindow>();
     WindowMgr::RegisterWindow<EndWindow>();
     WindowMgr::RegisterWindow<EndFailWindow>();
+    WindowMgr::RegisterWindow<ShopWindow>();
+    WindowMgr::RegisterWindow<RateWindow>();
 }

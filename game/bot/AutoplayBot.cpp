@@ -20,6 +20,9 @@ constexpr const char* kDeclineSkin = "EndWindow/Root/SkinUnlock/btnCollect";
 constexpr const char* kPlainReward = "EndWindow/Root/Reward/btnCollect";
 constexpr const char* kFailWindow = "EndFailWindow";
 constexpr const char* kFailRestart = "EndFailWindow/Root/Reward/btnAD";
+// The rating prompt (once, on reaching level number 4): declined, so the bot rates nothing.
+constexpr const char* kRateWindow = "RateWindow";
+constexpr const char* kRateNo = "RateWindow/Root/BG/btnNo";
 
 }  // namespace
 
@@ -68,7 +71,9 @@ void AutoplayBot::BeginLevel(double now) {
     SceneMgr& scenes = SceneMgr::Instance();
     inLevel_ = true;
     levelNumber_ = scenes.CurScene();
-    levelFile_ = scenes.Scene();
+    // The file the level manager actually built: a saved SCENE_ID beyond the last file builds
+    // the wrap's file, and that is the level whose solution must be played.
+    levelFile_ = scenes.BuiltScene() > 0 ? scenes.BuiltScene() : scenes.Scene();
     levelName_ = "Scene_" + ToolMgr::DisposeInt(levelFile_);
     levelStart_ = now;
     attempts_ = 1;
@@ -138,6 +143,10 @@ void AutoplayBot::Update() {
             ++attempts_;
             runner_->Restart();
         }
+        return;
+    }
+    if (BotFinger::WindowOpen(kRateWindow)) {
+        finger_.Tap(kRateNo);
         return;
     }
     if (BotFinger::WindowOpen(kEndWindow)) {

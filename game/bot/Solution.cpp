@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/resources/JsonText.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ std::string Solution::PathFor(const std::string& levelName) {
 
 std::optional<Solution> Solution::Parse(const std::string& text, const std::string& source,
                                         const std::string& levelName, std::string& error) {
-    const json root = json::parse(text, nullptr, false);
+    const json root = fw::ParseJson(text);
     if (root.is_discarded()) {
         error = source + ": not valid JSON";
         return std::nullopt;

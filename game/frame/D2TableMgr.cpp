@@ -58,6 +58,14 @@ bool D2TableMgr::TryParseInt(std::string_view s, int& out) {
 }
 
 bool D2TableMgr::TryParseFloat(std::string_view s, float& out) {
+    double v = 0;
+    if (!TryParseNumber(s, v) || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool D2TableMgr::TryParseNumber(std::string_view s, double& out) {
     s = Trim(s);
     // Check the shape first: sign, digits with optional group commas, optional fraction, optional
     // exponent. The stream parse below would otherwise accept "inf", hex or trailing junk.
@@ -87,8 +95,10 @@ bool D2TableMgr::TryParseFloat(std::string_view s, float& out) {
     in.imbue(std::locale::classic());
     double v = 0;
     in >> v;
-    if (in.fail() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(v);
+    // A stream sets failbit on overflow and stores the largest double; the shape is a number all
+    // the same, and its sign and size are what the caller needs.
+    if (in.fail() && std::fabs(v) < std::numeric_limits<double>::max()) return false;
+    out = v;
     return true;
 }
 

@@ -47,6 +47,9 @@ class D2TableMgr {
     /// Float parse in "en-US" form ("1,234.5", "-2e3", ".5"); culture independent. False (out
     /// unchanged) for anything else or a value that does not fit a float.
     static bool TryParseFloat(std::string_view s, float& out);
+    /// A number in the same "en-US" form, as a double; one too large for a double gives +-the
+    /// largest double. False (out unchanged) when the text is not a number.
+    static bool TryParseNumber(std::string_view s, double& out);
     /// The name a row class's table goes by: class name less its first three letters, lower case
     /// ("RefShop" gives "shop").
     static std::string TableNameOf(const std::string& className);

@@ -10,11 +10,12 @@ constexpr const char* kDefault = "using the default";
 constexpr const char* kDropped = "the value is not stored";
 constexpr const char* kNothing = "nothing done";
 
+fw::Prefs* StoreOrNull();
+
 // The engine's settings store, or null after an error line naming the operation, its key and
 // what happens instead.
 fw::Prefs* Store(const char* operation, const std::string& key, const char* instead) {
-    fw::Engine* engine = fw::Engine::TryCurrent();
-    fw::Prefs* prefs = engine ? engine->prefs() : nullptr;
+    fw::Prefs* prefs = StoreOrNull();
     if (!prefs) {
         std::string call = std::string("LocalSave.") + operation + (key.empty() ? "()" : "(\"" + key + "\")");
         fw::Log::Error(call + ": no settings store is set; " + instead);
@@ -22,7 +23,14 @@ fw::Prefs* Store(const char* operation, const std::string& key, const char* inst
     return prefs;
 }
 
+fw::Prefs* StoreOrNull() {
+    fw::Engine* engine = fw::Engine::TryCurrent();
+    return engine ? engine->prefs() : nullptr;
+}
+
 }  // namespace
+
+LocalSave::Transaction::Transaction() : tx_(StoreOrNull()) {}
 
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
     fw::Prefs* p = Store("GetInt", key, kDefault);

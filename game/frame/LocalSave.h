@@ -11,16 +11,31 @@
 // error line; reads give the default and writes are dropped.
 //
 // Every write is already durable when it returns (the store commits it), so SaveAll is only
-// needed to push the store's log into its main file, e.g. at exit.
+// needed to push the store's log into its main file, e.g. at exit. The writes of one logical step
+// (a level's reward and both level counters, a purchase and its unlock) are made inside one
+// LocalSave::Transaction, so that storage holds all of them or none whatever ends the process.
 
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/prefs/PrefsTransaction.h"
 #include "game/frame/Serialization.h"
 
 class LocalSave {
   public:
+    /// The writes made while one lives go to storage as one commit (nested ones join the
+    /// outermost). Without a settings store it does nothing.
+    class Transaction {
+      public:
+        Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+      private:
+        fw::PrefsTransaction tx_;  // the engine's store's transaction
+    };
+
     /// The stored int, or `defaultValue` when absent or not an int.
     static int GetInt(const std::string& key, int defaultValue = 0);
     /// Stores an int under `key`.

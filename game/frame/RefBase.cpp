@@ -1,5 +1,6 @@
 #include "game/frame/RefBase.h"
 
+#include <limits>
 #include <typeinfo>
 
 #include "game/frame/D2TableMgr.h"
@@ -34,8 +35,17 @@ int RefBase::GetInt(const std::string& key) const {
         return 0;
     }
     int v = 0;
-    if (!D2TableMgr::TryParseInt(*cell, v)) return 0;
-    return v;
+    if (D2TableMgr::TryParseInt(*cell, v)) return v;
+    // A number too large for an int ("99999999999999999999", "1e39") is held at the int limit
+    // with an error line: a price typed with a digit too many stays unaffordable instead of
+    // reading as 0, free.
+    double d = 0;
+    if (D2TableMgr::TryParseNumber(*cell, d) &&
+        (d > double(std::numeric_limits<int>::max()) || d < double(std::numeric_limits<int>::min()))) {
+        LogCellError(key, *cell);
+        return d > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    }
+    return 0;
 }
 
 float RefBase::GetFloat(const std::string& key) const {
@@ -45,8 +55,11 @@ float RefBase::GetFloat(const std::string& key) const {
         return 0.0f;
     }
     float v = 0.0f;
-    if (!D2TableMgr::TryParseFloat(*cell, v)) return 0.0f;
-    return v;
+    if (D2TableMgr::TryParseFloat(*cell, v)) return v;
+    // A number beyond the float range would be an infinity: an error line, and 0.
+    double d = 0;
+    if (D2TableMgr::TryParseNumber(*cell, d)) LogCellError(key, *cell);
+    return 0.0f;
 }
 
 bool RefBase::GetBool(const std::string& key) const {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/resources/JsonText.h"
 
 namespace SerializationDetail {
 namespace {
@@ -28,11 +29,10 @@ void ReportDuplicateKey(const std::string& what, const std::string& keyJson) {
 }
 
 nlohmann::json ParseObject(const std::string& text, const std::string& what) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        ReportMalformed(what, text, e.what());
+    std::string why;
+    nlohmann::json j = fw::ParseJson(text, &why);
+    if (j.is_discarded()) {
+        ReportMalformed(what, text, why);
         return nullptr;
     }
     if (!j.is_object()) {

@@ -3,6 +3,7 @@
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/levels/SceneMgr.h"
 
 void GuildMgr::Init() {
     InitMsg();
@@ -36,4 +37,11 @@ void GuildMgr::OnNextGuildStage() {
 void GuildMgr::OnFinishGuild() {
     finishGuild = true;
     LocalSave::SetInt(SaveKey::Guild, 1);
+}
+
+bool GuildMgr::DoorBlocked() const {
+    if (finishGuild || guildStage != 3) return false;
+    if (!SceneMgr::HasInstance()) return false;
+    const SceneView* level = SceneMgr::Instance().curSceneView.get();
+    return level && level->HasGuideMarks();
 }

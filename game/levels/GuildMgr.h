@@ -25,4 +25,9 @@ class GuildMgr : public Singleton<GuildMgr> {
     void OnNextGuildStage();
     /// Marks the guide finished and saves "Guild" = 1.
     void OnFinishGuild();
+
+    /// True while doors must not take the character in: the guide stands at its jump stage (3)
+    /// in a level that carries guide marks, so the jump cannot be bypassed through a door. In a
+    /// level without marks an unfinished guide blocks nothing.
+    bool DoorBlocked() const;
 };

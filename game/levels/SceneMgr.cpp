@@ -1,4 +1,5 @@
 #include "game/levels/SceneMgr.h"
+#include "game/frame/MsgTable.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/ads/SDKBundle.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/Send.h"
 #include "game/util/ToolMgr.h"
 
@@ -34,7 +36,10 @@ void SceneMgr::SetScene(int value) {
 }
 
 int SceneMgr::CurScene() const {
-    return LocalSave::GetInt(CURSCENE_ID, 1);
+    // A level number below 1 is a damaged save, read like any bad value: as the default (Init
+    // says so once).
+    const int value = LocalSave::GetInt(CURSCENE_ID, 1);
+    return value < 1 ? 1 : value;
 }
 
 void SceneMgr::SetCurScene(int value) {
@@ -42,28 +47,33 @@ void SceneMgr::SetCurScene(int value) {
 }
 
 void SceneMgr::Init() {
+    if (const int stored = LocalSave::GetInt(CURSCENE_ID, 1); stored < 1)
+        fw::Log::ErrorF("SceneMgr: the saved CURSCENE_ID {} is below 1; counting on from 1", stored);
     InitMsg();
     CreateScene();
 }
 
+namespace {
+
+// The bus subscriptions, in registration order (InitMsg adds them, ClearMsg removes them).
+const MsgTable<SceneMgr> kMessages = {
+    {SendType::Restart, Listen<&SceneMgr::OnRestart>},
+    {SendType::Skip, Listen<&SceneMgr::OnSkip>},
+    {SendType::CloseDoor, Listen<&SceneMgr::OnCloseDoor>},
+    {SendType::UseItemChange, Listen<&SceneMgr::OnUseItemChange>},
+    {SendType::GetKey, Listen<&SceneMgr::OnGetKey>},
+    {SendType::NextStage, Listen<&SceneMgr::OnNextStage>},
+    {SendType::FinishGuild, Listen<&SceneMgr::OnFinishGuild>},
+};
+
+}  // namespace
+
 void SceneMgr::InitMsg() {
-    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
-    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
-    Send::RegisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
-    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
-    Send::RegisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
-    Send::RegisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
-    Send::RegisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+    RegisterAll(kMessages, this);
 }
 
 void SceneMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &SceneMgr::OnRestart));
-    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &SceneMgr::OnSkip));
-    Send::UnregisterMsg(SendType::CloseDoor, BroadcastCallBack(this, &SceneMgr::OnCloseDoor));
-    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &SceneMgr::OnUseItemChange));
-    Send::UnregisterMsg(SendType::GetKey, BroadcastCallBack(this, &SceneMgr::OnGetKey));
-    Send::UnregisterMsg(SendType::NextStage, BroadcastCallBack(this, &SceneMgr::OnNextStage));
-    Send::UnregisterMsg(SendType::FinishGuild, BroadcastCallBack(this, &SceneMgr::OnFinishGuild));
+    UnregisterAll(kMessages, this);
 }
 
 void SceneMgr::Clear() {
@@ -77,6 +87,7 @@ fw::SceneObject* SceneMgr::TakeLevel(int file) {
 
 void SceneMgr::CreateScene() {
     const int file = Scene();
+    builtScene_ = 0;
     fw::SceneObject* level = TakeLevel(file);
     // A saved number outside the authored range (a hand-edited save, a process killed in the
     // middle of a skip) has already been reported by the loader. Build the level the wrap
@@ -87,6 +98,9 @@ void SceneMgr::CreateScene() {
         fw::Log::ErrorF("SceneMgr: the saved SCENE_ID {} names no level; building Scene_{} instead", file,
                         ToolMgr::DisposeInt(fallback));
         level = TakeLevel(fallback);
+        if (level) builtScene_ = fallback;
+    } else if (level) {
+        builtScene_ = file;
     }
     ReportLevel(level);
     if (!level) {
@@ -100,8 +114,10 @@ void SceneMgr::CreateScene() {
 }
 
 void SceneMgr::NextScene() {
-    SetScene(Scene() + 1);
-    SetCurScene(CurScene() + 1);
+    // Both counters move in one step of the save, whoever asked for the skip.
+    LocalSave::Transaction tx;
+    SetScene(SaturatingAdd(Scene(), 1, "SCENE_ID"));
+    SetCurScene(SaturatingAdd(CurScene(), 1, "CURSCENE_ID"));
     if (Scene() >= kLastScene + 1) SetScene(kWrapScene);
     if (curSceneView) curSceneView->ClearData();
     curSceneView.reset();

@@ -33,7 +33,11 @@ class SceneMgr : public Singleton<SceneMgr> {
     int Scene() const;
     /// Stores the level file number, then sends SceneChange (no arguments).
     void SetScene(int value);
-    /// The level number from the save ("CURSCENE_ID", default 1).
+    /// The level file of the level being played (after a fallback for a saved SCENE_ID that names
+    /// no level, the file built instead); 0 while no level is built.
+    int BuiltScene() const { return builtScene_; }
+    /// The level number from the save ("CURSCENE_ID", default 1; a stored value below 1 reads
+    /// as 1).
     int CurScene() const;
     /// Stores the level number.
     void SetCurScene(int value);
@@ -79,4 +83,6 @@ class SceneMgr : public Singleton<SceneMgr> {
 
   private:
     fw::SceneObject* TakeLevel(int file);
+
+    int builtScene_ = 0;  // file number of the level curSceneView wraps; 0 without one
 };

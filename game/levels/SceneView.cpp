@@ -2,7 +2,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
-#include "engine/tween/TweenManager.h"
 #include "game/frame/ObjectPool.h"
 #include "game/levels/GuildMgr.h"
 #include "game/util/ToolMgr.h"
@@ -17,26 +16,6 @@ std::string IdOf(const std::string& name) {
     std::string rest = name.substr(6);
     if (rest.size() > 2) rest.erase(2, 7);
     return rest;
-}
-
-// The guide marks' spring in and out (scale 0 -> 1.2 in 0.4 s -> 1 in 0.3 s; 1.2 in 0.3 s -> 0
-// in 0.4 s, then hidden). Kept here until the tool helpers offer them.
-void SpringAppear(fw::Transform* t) {
-    t->gameObject()->SetActive(true);
-    t->SetLocalScale(fw::Vector3(0, 0, 0));
-    auto& tweens = fw::TweenManager::Current();
-    tweens.Sequence().Append(tweens.Scale(t, 1.2f, 0.4f)).Append(tweens.Scale(t, 1.0f, 0.3f));
-}
-
-void SpringDisappear(fw::Transform* t) {
-    auto& tweens = fw::TweenManager::Current();
-    fw::Handle<fw::SceneObject> o(t->gameObject());
-    tweens.Sequence()
-        .Append(tweens.Scale(t, 1.2f, 0.3f))
-        .Append(tweens.Scale(t, 0.0f, 0.4f))
-        .AppendCallback([o] {
-            if (fw::SceneObject* obj = o.Get()) obj->SetActive(false);
-        });
 }
 
 }  // namespace
@@ -191,11 +170,9 @@ void SceneView::Player2dMove() {
 }
 
 fw::SceneObject* SceneView::Mark(int stage) const {
-    if (stage < 0 || stage >= static_cast<int>(guildList.size())) {
-        fw::Log::ErrorF("{}: no guide mark for stage {} (the level has {})", LevelName(), stage,
-                        guildList.size());
-        return nullptr;
-    }
+    // A stage without a mark (a level without enough marks, reported once at assembly) shows
+    // nothing; the guide itself goes on counting.
+    if (stage < 0 || stage >= static_cast<int>(guildList.size())) return nullptr;
     return guildList[static_cast<size_t>(stage)].Get();
 }
 
@@ -207,19 +184,31 @@ void SceneView::Guild() {
         guildList.emplace_back(mark);
         mark->SetActive(false);
     }
+    if (guildList.size() < static_cast<size_t>(kGuideStages))
+        fw::Log::ErrorF(
+            "{}: the guide node \"Guild\" has {} marks, one per stage needs {}; the stages without "
+            "one show none",
+            LevelName(), guildList.size(), kGuideStages);
     const GuildMgr& guide = GuildMgr::Instance();
     if (guide.finishGuild) return;
     if (fw::SceneObject* mark = Mark(guide.guildStage)) mark->SetActive(true);
 }
 
 void SceneView::NextGuild() {
-    if (guildList.empty() && !guildRoot_.Get()) return;  // a level without guide marks
+    ToolMgr& tool = ToolMgr::Instance();
     for (const auto& h : guildList)
-        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
-    if (fw::SceneObject* mark = Mark(GuildMgr::Instance().guildStage)) SpringAppear(mark->transform());
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf())
+            tool.SpringDisappear(mark->transform());
+    if (fw::SceneObject* mark = Mark(GuildMgr::Instance().guildStage)) tool.SpringAppear(mark->transform());
 }
 
 void SceneView::FinishGuild() {
+    ToolMgr& tool = ToolMgr::Instance();
     for (const auto& h : guildList)
-        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf()) SpringDisappear(mark->transform());
+        if (fw::SceneObject* mark = h.Get(); mark && mark->activeSelf())
+            tool.SpringDisappear(mark->transform());
+}
+
+bool SceneView::HasGuideMarks() const {
+    return !guildList.empty();
 }

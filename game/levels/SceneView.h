@@ -90,13 +90,18 @@ class SceneView {
     /// The per-frame step of the wall figure of every wall plane.
     void Player2dMove();
 
+    /// The guide's stages, one mark each.
+    static constexpr int kGuideStages = 5;
     /// Collects and hides the guide marks, then shows the current stage's mark while the guide
-    /// runs. Nothing for a level without "Guild".
+    /// runs. Nothing for a level without "Guild"; a "Guild" with fewer than five marks is one
+    /// error line, and the stages without a mark show none.
     void Guild();
-    /// Springs every shown mark out and the current stage's mark in.
+    /// Springs every shown mark out and the current stage's mark (if it has one) in.
     void NextGuild();
     /// Springs every shown mark out.
     void FinishGuild();
+    /// True when the level carries guide marks (the guide level).
+    bool HasGuideMarks() const;
 
     /// True once InitItem has run.
     bool assembled() const { return assembled_; }

@@ -4,7 +4,6 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/objects/ItemType.h"
-#include "game/objects/ObjectLinks.h"
 
 CrateCloneView::CrateCloneView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
@@ -25,18 +24,16 @@ void CrateCloneView::OnEnterGOEvent(fw::SceneObject* item) {
     Send::SendMsg(SendType::PickUpItem, {ItemType::CrateClone, this});
 }
 
-void CrateCloneView::LayDowm() {
+void CrateCloneView::LayDowm(fw::Transform* holder, const fw::Vector3& forward) {
     fw::Transform* t = Tran.get();
     if (!t) return;
     t->gameObject()->SetActive(true);
-    fw::Transform* holder = ObjectLinks::CrateHolder();
     if (!holder) {
         fw::Log::Error("CrateCloneView: no character to lay the crate down from");
         return;
     }
     const fw::Vector3 h = holder->position();
-    const fw::Vector3 f = ObjectLinks::PlayerForward();
-    t->SetPosition({h.x + f.x, h.y - kLayDownDrop, h.z + f.z});
+    t->SetPosition({h.x + forward.x, h.y - kLayDownDrop, h.z + forward.z});
 }
 
 void CrateCloneView::ClearData() {

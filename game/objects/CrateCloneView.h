@@ -31,10 +31,10 @@ class CrateCloneView : public ObjectView {
     /// A contact began: sends PickUpItem [ItemType::CrateClone, this] when `item` is tagged
     /// "Player".
     void OnEnterGOEvent(fw::SceneObject* item);
-    /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of the
-    /// character's crate holder and f its forward vector (world units). Without a character the
-    /// crate stays where it is (error line).
-    void LayDowm();
+    /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of `holder`,
+    /// the character's crate holder, and f = `forward`, its forward vector (world units). With a
+    /// null holder the crate stays where it is (error line).
+    void LayDowm(fw::Transform* holder, const fw::Vector3& forward);
     /// Removes the contact subscription and returns the object to the pool (its parent kept).
     /// A second call does nothing.
     void ClearData();

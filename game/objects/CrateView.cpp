@@ -3,7 +3,6 @@
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
 #include "game/objects/ItemType.h"
-#include "game/objects/ObjectLinks.h"
 
 CrateView::CrateView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
@@ -67,13 +66,11 @@ void CrateView::OnEnterGOEvent(fw::SceneObject* item) {
     Send::SendMsg(SendType::PickUpItem, {ItemType::Crate, this});
 }
 
-void CrateView::PickUp() {
+void CrateView::PickUp(fw::Transform* carrier, fw::Transform* holder) {
     if (fw::Transform* t = Tran.get()) {
         t->gameObject()->SetActive(true);
-        fw::Transform* player = ObjectLinks::PlayerTransform();
-        fw::Transform* holder = ObjectLinks::CrateHolder();
-        if (player && holder) {
-            t->SetParent(player, true);
+        if (carrier && holder) {
+            t->SetParent(carrier, true);
             t->SetLocalPosition(holder->localPosition());
         } else {
             fw::Log::Error("CrateView: no character to carry the crate");

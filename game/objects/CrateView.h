@@ -52,8 +52,9 @@ class CrateView : public ObjectView {
     /// A contact began: sends PickUpItem [ItemType::Crate, this] when `item` is tagged "Player"
     /// and canPick is set.
     void OnEnterGOEvent(fw::SceneObject* item);
-    /// The carried crate is shown under the character: active, re-parented to the character
-    /// (world pose kept), at the crate holder's local position, collider disabled, canPick
-    /// cleared. Without a character only the collider and canPick change (error line).
-    void PickUp();
+    /// The carried crate is shown under the character: active, re-parented to `carrier`, the
+    /// character's transform (world pose kept), at the local position of `holder`, its crate
+    /// holder; collider disabled, canPick cleared. With either null only the collider and canPick
+    /// change (error line).
+    void PickUp(fw::Transform* carrier, fw::Transform* holder);
 };

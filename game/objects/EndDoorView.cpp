@@ -4,7 +4,6 @@
 
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
-#include "game/objects/ObjectLinks.h"
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
 
@@ -38,7 +37,7 @@ void EndDoorView::ClearData() {}
 void EndDoorView::OnEnterGOEvent(fw::SceneObject* item) {
     if (isOpen) return;
     if (!item || !item->CompareTag("Player")) return;
-    if (!ObjectLinks::CanOpenEndDoor()) return;
+    if (!host_ || !host_->CanOpenEndDoor()) return;
     isOpen = true;
     OpenDoor();
     Send::SendMsg(SendType::OpenDoor);
@@ -58,7 +57,9 @@ void EndDoorView::CloseDoor() {
     const bool owned = !alive.expired();
     ToolMgr::Instance().Timer(kWindowDelay, [alive, owned] {
         if (owned && alive.expired()) return;
-        ObjectLinks::OpenEndWindow(ToolMgr::Instance().RangeWithMax(minGold, maxGold));
+        const int gold = ToolMgr::Instance().RangeWithMax(minGold, maxGold);
+        fw::Log::InfoF("EndDoorView: the level complete window opens with {} coins", gold);
+        if (host_) host_->OpenEndWindow(gold);
     });
 }
 

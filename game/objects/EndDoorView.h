@@ -21,6 +21,20 @@
 
 class EndDoorView : public ObjectView {
   public:
+    /// What the exit door asks of the modules above it (game/README.md): the character's manager
+    /// and the level complete window. The start-up module installs it.
+    class Host {
+      public:
+        virtual ~Host() = default;
+        /// PlayerView::CanOpenEndDoor of the character; false without one.
+        virtual bool CanOpenEndDoor() = 0;
+        /// Opens the level complete window with a reward of `gold` coins (EndWindow::OpenWin).
+        virtual void OpenEndWindow(int gold) = 0;
+    };
+    /// Installs the host (kept, not owned). Without one the door never opens and its closing
+    /// opens no window.
+    static void SetHost(Host* host) { host_ = host; }
+
     static constexpr int minGold = 70;   // smallest coin reward
     static constexpr int maxGold = 100;  // largest coin reward
     /// From CloseDoor to the level complete window, seconds.
@@ -58,4 +72,7 @@ class EndDoorView : public ObjectView {
     /// The point inside the doorway the character walks to: door position - 0.7 x door forward
     /// (world units); the origin when the door object is gone.
     fw::Vector3 TargetPos() const;
+
+  private:
+    static inline Host* host_ = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/objects/ItemType.h"
-#include "game/objects/ObjectLinks.h"
 
 KeyView::KeyView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
@@ -48,11 +47,10 @@ void KeyView::PickUp() {
     t->SetLocalPosition(originalPos);
 }
 
-void KeyView::LayDowm() {
+void KeyView::LayDowm(const fw::Vector3& forward) {
     fw::Transform* t = Tran.get();
     if (!t) return;
     t->SetParent(ObjectPool::Instance().PoolTrans(), true);
     const fw::Vector3 p = t->position();
-    const fw::Vector3 f = ObjectLinks::PlayerForward();
-    t->SetPosition({p.x + f.x, p.y - kLayDownDrop, p.z + f.z});
+    t->SetPosition({p.x + forward.x, p.y - kLayDownDrop, p.z + forward.z});
 }

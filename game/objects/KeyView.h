@@ -47,7 +47,7 @@ class KeyView : public ObjectView {
     /// (world pose kept), then at originalPos locally.
     void PickUp();
     /// The carried key is put down: re-parented to the pool root keeping its world position p,
-    /// then placed at (p.x + f.x, p.y - 1.67, p.z + f.z), f the character's forward vector (world
-    /// units). Without a character f is zero (error line).
-    void LayDowm();
+    /// then placed at (p.x + f.x, p.y - 1.67, p.z + f.z), f = `forward`, the character's forward
+    /// vector (world units).
+    void LayDowm(const fw::Vector3& forward);
 };

@@ -1,4 +1,5 @@
 #include "game/player/CameraMgr.h"
+#include "game/frame/MsgTable.h"
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -31,24 +32,27 @@ void CameraMgr::Clear() {
     ClearMsg();
 }
 
+namespace {
+
+// The bus subscriptions, in registration order (InitMsg adds them, ClearMsg removes them).
+const MsgTable<CameraMgr> kMessages = {
+    {SendType::CancelFollow, Listen<&CameraMgr::OnCancelFollow>},
+    {SendType::ChangeTo2D, Listen<&CameraMgr::OnChangeTo2D>},
+    {SendType::ChangeTo3D, Listen<&CameraMgr::OnChangeTo3D>},
+    {SendType::Restart, Listen<&CameraMgr::OnRestart>},
+    {SendType::Skip, Listen<&CameraMgr::OnSkip>},
+    {SendType::MoveToOffice, Listen<&CameraMgr::OnMoveToOffice>},
+    {SendType::RecoverView, Listen<&CameraMgr::OnRecoverView>},
+};
+
+}  // namespace
+
 void CameraMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CancelFollow, BroadcastCallBack(this, &CameraMgr::OnCancelFollow));
-    Send::RegisterMsg(SendType::ChangeTo2D, BroadcastCallBack(this, &CameraMgr::OnChangeTo2D));
-    Send::RegisterMsg(SendType::ChangeTo3D, BroadcastCallBack(this, &CameraMgr::OnChangeTo3D));
-    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &CameraMgr::OnRestart));
-    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &CameraMgr::OnSkip));
-    Send::RegisterMsg(SendType::MoveToOffice, BroadcastCallBack(this, &CameraMgr::OnMoveToOffice));
-    Send::RegisterMsg(SendType::RecoverView, BroadcastCallBack(this, &CameraMgr::OnRecoverView));
+    RegisterAll(kMessages, this);
 }
 
 void CameraMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CancelFollow, BroadcastCallBack(this, &CameraMgr::OnCancelFollow));
-    Send::UnregisterMsg(SendType::ChangeTo2D, BroadcastCallBack(this, &CameraMgr::OnChangeTo2D));
-    Send::UnregisterMsg(SendType::ChangeTo3D, BroadcastCallBack(this, &CameraMgr::OnChangeTo3D));
-    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &CameraMgr::OnRestart));
-    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &CameraMgr::OnSkip));
-    Send::UnregisterMsg(SendType::MoveToOffice, BroadcastCallBack(this, &CameraMgr::OnMoveToOffice));
-    Send::UnregisterMsg(SendType::RecoverView, BroadcastCallBack(this, &CameraMgr::OnRecoverView));
+    UnregisterAll(kMessages, this);
 }
 
 bool CameraMgr::Ready() {

@@ -1,4 +1,5 @@
 #include "game/player/PlayerMgr.h"
+#include "game/frame/MsgTable.h"
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -33,48 +34,39 @@ void PlayerMgr::Clear() {
     ClearMsg();
 }
 
+namespace {
+
+// The bus subscriptions, in registration order (InitMsg adds them, ClearMsg removes them).
+const MsgTable<PlayerMgr> kMessages = {
+    {SendType::CtrlDown, Listen<&PlayerMgr::CtrlDown>},
+    {SendType::CtrlDrag, Listen<&PlayerMgr::CtrlDrag>},
+    {SendType::CtrlUp, Listen<&PlayerMgr::CtrlUp>},
+    {SendType::Restart, Listen<&PlayerMgr::OnRestart>},
+    {SendType::Skip, Listen<&PlayerMgr::OnSkip>},
+    {SendType::PickUpItem, Listen<&PlayerMgr::OnPickUpItem>},
+    {SendType::LayDowmItem, Listen<&PlayerMgr::OnLayDowmItem>},
+    {SendType::UseItemChange, Listen<&PlayerMgr::OnUseItemChange>},
+    {SendType::OpenDoor, Listen<&PlayerMgr::OnOpenDoor>},
+    {SendType::MoveToDoor, Listen<&PlayerMgr::OnMoveToDoor>},
+    {SendType::OutToDoor, Listen<&PlayerMgr::OnOutToDoor>},
+    {SendType::TryOpenDoor, Listen<&PlayerMgr::OnTryOpenDoor>},
+    {SendType::TryPickUpCrate, Listen<&PlayerMgr::OnTryPickUpCrate>},
+    {SendType::RecoverAction, Listen<&PlayerMgr::OnRecoverAction>},
+    {SendType::PickUpGift, Listen<&PlayerMgr::OnPickUpGift>},
+    {SendType::DoubleSpeedOn, Listen<&PlayerMgr::OnDoubleSpeedOn>},
+    {SendType::DoubleSpeedOff, Listen<&PlayerMgr::OnDoubleSpeedOff>},
+    {SendType::AcrossAnimal, Listen<&PlayerMgr::OnAcrossAnimal>},
+    {SendType::DrownWater, Listen<&PlayerMgr::OnDrownWater>},
+};
+
+}  // namespace
+
 void PlayerMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::CtrlDown));
-    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::CtrlDrag));
-    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::CtrlUp));
-    Send::RegisterMsg(SendType::Restart, BroadcastCallBack(this, &PlayerMgr::OnRestart));
-    Send::RegisterMsg(SendType::Skip, BroadcastCallBack(this, &PlayerMgr::OnSkip));
-    Send::RegisterMsg(SendType::PickUpItem, BroadcastCallBack(this, &PlayerMgr::OnPickUpItem));
-    Send::RegisterMsg(SendType::LayDowmItem, BroadcastCallBack(this, &PlayerMgr::OnLayDowmItem));
-    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &PlayerMgr::OnUseItemChange));
-    Send::RegisterMsg(SendType::OpenDoor, BroadcastCallBack(this, &PlayerMgr::OnOpenDoor));
-    Send::RegisterMsg(SendType::MoveToDoor, BroadcastCallBack(this, &PlayerMgr::OnMoveToDoor));
-    Send::RegisterMsg(SendType::OutToDoor, BroadcastCallBack(this, &PlayerMgr::OnOutToDoor));
-    Send::RegisterMsg(SendType::TryOpenDoor, BroadcastCallBack(this, &PlayerMgr::OnTryOpenDoor));
-    Send::RegisterMsg(SendType::TryPickUpCrate, BroadcastCallBack(this, &PlayerMgr::OnTryPickUpCrate));
-    Send::RegisterMsg(SendType::RecoverAction, BroadcastCallBack(this, &PlayerMgr::OnRecoverAction));
-    Send::RegisterMsg(SendType::PickUpGift, BroadcastCallBack(this, &PlayerMgr::OnPickUpGift));
-    Send::RegisterMsg(SendType::DoubleSpeedOn, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOn));
-    Send::RegisterMsg(SendType::DoubleSpeedOff, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOff));
-    Send::RegisterMsg(SendType::AcrossAnimal, BroadcastCallBack(this, &PlayerMgr::OnAcrossAnimal));
-    Send::RegisterMsg(SendType::DrownWater, BroadcastCallBack(this, &PlayerMgr::OnDrownWater));
+    RegisterAll(kMessages, this);
 }
 
 void PlayerMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::CtrlDown));
-    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::CtrlDrag));
-    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::CtrlUp));
-    Send::UnregisterMsg(SendType::Restart, BroadcastCallBack(this, &PlayerMgr::OnRestart));
-    Send::UnregisterMsg(SendType::Skip, BroadcastCallBack(this, &PlayerMgr::OnSkip));
-    Send::UnregisterMsg(SendType::PickUpItem, BroadcastCallBack(this, &PlayerMgr::OnPickUpItem));
-    Send::UnregisterMsg(SendType::LayDowmItem, BroadcastCallBack(this, &PlayerMgr::OnLayDowmItem));
-    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &PlayerMgr::OnUseItemChange));
-    Send::UnregisterMsg(SendType::OpenDoor, BroadcastCallBack(this, &PlayerMgr::OnOpenDoor));
-    Send::UnregisterMsg(SendType::MoveToDoor, BroadcastCallBack(this, &PlayerMgr::OnMoveToDoor));
-    Send::UnregisterMsg(SendType::OutToDoor, BroadcastCallBack(this, &PlayerMgr::OnOutToDoor));
-    Send::UnregisterMsg(SendType::TryOpenDoor, BroadcastCallBack(this, &PlayerMgr::OnTryOpenDoor));
-    Send::UnregisterMsg(SendType::TryPickUpCrate, BroadcastCallBack(this, &PlayerMgr::OnTryPickUpCrate));
-    Send::UnregisterMsg(SendType::RecoverAction, BroadcastCallBack(this, &PlayerMgr::OnRecoverAction));
-    Send::UnregisterMsg(SendType::PickUpGift, BroadcastCallBack(this, &PlayerMgr::OnPickUpGift));
-    Send::UnregisterMsg(SendType::DoubleSpeedOn, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOn));
-    Send::UnregisterMsg(SendType::DoubleSpeedOff, BroadcastCallBack(this, &PlayerMgr::OnDoubleSpeedOff));
-    Send::UnregisterMsg(SendType::AcrossAnimal, BroadcastCallBack(this, &PlayerMgr::OnAcrossAnimal));
-    Send::UnregisterMsg(SendType::DrownWater, BroadcastCallBack(this, &PlayerMgr::OnDrownWater));
+    UnregisterAll(kMessages, this);
 }
 
 void PlayerMgr::CreatePlayer() {

@@ -246,6 +246,7 @@ class PlayerView {
     void SetCarryWeight(float weight);
     /// The body's velocity; zero without a body.
     fw::Vector3 Velocity() const;
+    fw::Vector3 Forward() const;
     void SetVelocity(const fw::Vector3& v);
     /// Runs `action` once after `seconds` of game time, unless this view is gone or the level
     /// attempt has ended (ResetPos) by then.

@@ -57,7 +57,7 @@ void PlayerView::PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crat
                 c->Reset();
                 c->Hind();
             }
-            if (originalCrate) originalCrate->PickUp();
+            if (originalCrate) originalCrate->PickUp(Tran.get(), crateTran.get());
             SetCarryWeight(1);
             Send::SendMsg(SendType::PickUpItemOver);
         });
@@ -91,6 +91,11 @@ void PlayerView::PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crat
     }
 }
 
+fw::Vector3 PlayerView::Forward() const {
+    fw::Transform* t = Tran.get();
+    return t ? t->forward() : fw::Vector3::zero();
+}
+
 void PlayerView::LayDowmItem() {
     if (!hasItem) return;
     handleEnable = false;
@@ -100,14 +105,14 @@ void PlayerView::LayDowmItem() {
             crateTran.SetActive(false);
             if (fw::SceneObject* o = ObjectPool::Instance().Get("Item", "Crate", false)) {
                 auto clone = std::make_shared<CrateCloneView>(o);
-                clone->LayDowm();
+                clone->LayDowm(crateTran.get(), Forward());
                 crateCloneList.push_back(std::move(clone));
             }
             crateView = nullptr;
         }
         fw::Transform* key = keyTran.get();
         if (key && keyTran.activeSelf() && key->parent() == Tran.get()) {
-            if (originalKey) originalKey->LayDowm();
+            if (originalKey) originalKey->LayDowm(Forward());
             keyView = nullptr;
         }
     });

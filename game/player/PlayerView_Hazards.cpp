@@ -4,8 +4,8 @@
 #include "engine/tween/TweenManager.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
-#include "game/objects/ObjectLinks.h"
 #include "game/player/PlayerView.h"
+#include "game/ui/WindowMgr.h"
 
 namespace {
 
@@ -16,6 +16,11 @@ constexpr float kDeathWindowDelay = 1.5f;
 /// How far the character sinks into water, world units, and how long it takes, seconds.
 constexpr float kDrownDepth = 1.0f;
 constexpr float kDrownTime = 2.0f;
+
+void OpenEndFailWindow() {
+    fw::Log::Info("PlayerView: the level failed window opens");
+    WindowMgr::Instance().OpenWindow("EndFailWindow");
+}
 
 }  // namespace
 
@@ -28,7 +33,7 @@ void PlayerView::AcrossAnimal() {
     Send::SendMsg(SendType::HindLayDown);
     After(kDeathClipDelay, [this] {
         if (fw::Animator* a = Ani()) a->Play("death", 0, 0);
-        After(kDeathWindowDelay, [] { ObjectLinks::OpenEndFailWindow(); });
+        After(kDeathWindowDelay, [] { OpenEndFailWindow(); });
     });
 }
 
@@ -57,7 +62,7 @@ void PlayerView::DrownWater() {
               .SetEase(fw::Ease::Linear)
               .OnComplete([this, alive] {
                   if (alive.expired()) return;
-                  ObjectLinks::OpenEndFailWindow();
+                  OpenEndFailWindow();
                   if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
                   splash_.Reset();
               }));

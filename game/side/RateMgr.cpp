@@ -1,7 +1,7 @@
 #include "game/side/RateMgr.h"
 
-#include "engine/log/Log.h"
 #include "game/frame/Send.h"
+#include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
 
 void RateMgr::Init() {
@@ -25,8 +25,8 @@ void RateMgr::OnShowRate(const BoxedArgs& /*objs*/) {
 }
 
 void RateMgr::ShowRateWindow() {
-    // The rating window comes with its own issue; the request is visible in the log and trace.
-    fw::Log::Info("ShowRateWindow");
+    // By name: the window's class lives with the other windows, above the side managers.
+    WindowMgr::Instance().OpenWindow("RateWindow");
 }
 
 void RateMgr::ShowRate() {

@@ -17,7 +17,7 @@ class RateMgr : public Singleton<RateMgr> {
     void ClearMsg();
     /// ShowRate: opens the rating window; the arguments are ignored.
     void OnShowRate(const BoxedArgs& objs);
-    /// Opens the rating window. Until the window exists this writes "ShowRateWindow" to the log.
+    /// Opens the rating window (nothing when it is open already).
     void ShowRateWindow();
     /// Calls "ShowRate" on the plugin class "com.aar.rate.RateUtils"; nothing is returned.
     void ShowRate();

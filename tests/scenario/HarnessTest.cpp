@@ -89,6 +89,22 @@ TEST(HarnessTest, TimelineParsesEveryEventAndNamesTheBadLine) {
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.error.find("t.txt:2"), std::string::npos) << bad.error;
     EXPECT_FALSE(ParseTimeline("1 jump\n", "t").ok);
+
+    // Every bad line is refused with the file and its line number, an unknown key name too.
+    struct Bad {
+        const char* line;
+        const char* why;
+    };
+    for (Bad c : {Bad{"1 key NOSUCHKEY down", "unknown key \"NOSUCHKEY\""},
+                  Bad{"1 key left sideways", "NAME down|up"}, Bad{"1 key down", "NAME down|up"},
+                  Bad{"1e400 quit", "expected a time"}, Bad{"1 down 1e400 2", "two numbers"}}) {
+        SCOPED_TRACE(c.line);
+        auto r = ParseTimeline(
+            std::string("0 key a down\n0.5 key F11 up\n0.7 key space down\n") + c.line + "\n", "keys.txt");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.rfind("keys.txt:4: ", 0), 0u) << r.error;
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+    }
 }
 
 // The first playable's promise: a drag straight up on the HUD's touch area walks the character

@@ -121,7 +121,12 @@ bool IsTriggerRec(const ColliderRec& r) {
 }  // namespace
 
 WorldImpl::WorldImpl() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools sized for a level (a few hundred colliders, tens of touching pairs) instead of Bullet's
+    // 4096 entries each (3.6 MB); past them Bullet allocates from the heap, so nothing breaks.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<PairFilter>();

@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
+#include "game/frame/LocalSave.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/Send.h"
 #include "game/side/TimeMgr.h"
 #include "game/ui/VellMsgTipWindow.h"
@@ -258,10 +260,15 @@ void EndWindow::ShowTip() {
 void EndWindow::OnBtnGetClick() {
     if (rewardTaken_) return;
     rewardTaken_ = true;
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    coins.SetGold(coins.Gold() + gainGold);
-    CloseWindow();
-    Send::SendMsg(SendType::Skip);
+    {
+        // The reward and the level counters that Skip advances are one step of the save: a kill
+        // in between must not leave the reward paid for a level that is still to be played.
+        LocalSave::Transaction tx;
+        CurrencyMgr& coins = CurrencyMgr::Instance();
+        coins.SetGold(SaturatingAdd(coins.Gold(), gainGold, "Gold"));
+        CloseWindow();
+        Send::SendMsg(SendType::Skip);
+    }
     Send::SendMsg(SendType::ShowFlyEffect, {5});
 }
 
@@ -282,10 +289,13 @@ void EndWindow::SuccessAD_DoubleGold() {
         return;
     }
     rewardTaken_ = true;
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    coins.SetGold(coins.Gold() + 2 * gainGold);
-    CloseWindow();
-    Send::SendMsg(SendType::Skip);
+    {
+        LocalSave::Transaction tx;  // reward and level counters together, as in OnBtnGetClick
+        CurrencyMgr& coins = CurrencyMgr::Instance();
+        coins.SetGold(SaturatingAdd(coins.Gold(), SaturatingAdd(gainGold, gainGold, "Gold"), "Gold"));
+        CloseWindow();
+        Send::SendMsg(SendType::Skip);
+    }
     Send::SendMsg(SendType::ShowFlyEffect, {15});
 }
 

@@ -12,16 +12,22 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/levels/GuildMgr.h"
+#include "game/player/JoystickProxy.h"
+#include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/gift/SettingWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
-#include "game/ui/main/HudLinks.h"
 #include "game/ui/main/KeyboardStick.h"
+#include "game/ui/shop/CurrencyMgr.h"
+#include "game/ui/shop/ShopMgr.h"
 #include "game/util/ToolMgr.h"
+#include "game/util/TransformHelper.h"
 #include "game/util/UIRootTwoD.h"
 #include "game/util/Util.h"
 
@@ -44,27 +50,20 @@ fw::Transform* TransformAt(fw::SceneObject* root, const char* path) {
     return rt ? rt->transform() : nullptr;
 }
 
-/// The message table of the window, in registration order.
-struct MsgBinding {
-    SendType type;
-    BroadcastCallBack (*make)(MainWindow*);
-};
-const MsgBinding kMessages[] = {
-    {SendType::GoldChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnGoldChange); }},
-    {SendType::PickUpItemOver,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpItemOver); }},
-    {SendType::ShowLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowLayDown); }},
-    {SendType::HindLayDown, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindLayDown); }},
-    {SendType::HindMainUI, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnHindMainUI); }},
-    {SendType::Restart, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
-    {SendType::Skip, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowMainUI); }},
-    {SendType::SceneChange, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnSceneChange); }},
-    {SendType::ShowFlyEffect,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnShowFlyEffect); }},
-    {SendType::DoubleSpeedOn,
-     [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnDoubleSpeedOn); }},
-    {SendType::PickUpGold, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnPickUpGold); }},
-    {SendType::CloseDrag, [](MainWindow* w) { return BroadcastCallBack(w, &MainWindow::OnCloseDrag); }},
+// The bus subscriptions of the window, in registration order (InitMsg, ClearMsg).
+const MsgTable<MainWindow> kMessages = {
+    {SendType::GoldChange, Listen<&MainWindow::OnGoldChange>},
+    {SendType::PickUpItemOver, Listen<&MainWindow::OnPickUpItemOver>},
+    {SendType::ShowLayDown, Listen<&MainWindow::OnShowLayDown>},
+    {SendType::HindLayDown, Listen<&MainWindow::OnHindLayDown>},
+    {SendType::HindMainUI, Listen<&MainWindow::OnHindMainUI>},
+    {SendType::Restart, Listen<&MainWindow::OnShowMainUI>},
+    {SendType::Skip, Listen<&MainWindow::OnShowMainUI>},
+    {SendType::SceneChange, Listen<&MainWindow::OnSceneChange>},
+    {SendType::ShowFlyEffect, Listen<&MainWindow::OnShowFlyEffect>},
+    {SendType::DoubleSpeedOn, Listen<&MainWindow::OnDoubleSpeedOn>},
+    {SendType::PickUpGold, Listen<&MainWindow::OnPickUpGold>},
+    {SendType::CloseDrag, Listen<&MainWindow::OnCloseDrag>},
 };
 
 }  // namespace
@@ -83,7 +82,11 @@ void MainWindow::InitCtrl() {
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
     btnSetting = Util::GetChildControl<fw::Button>(root, "Root/btnSetting");
     txtLevel = Util::GetChildControl<fw::Text>(root, "Root/txtLevel/Text");
-    joystick = HudLinks::SetUpJoystick(root);
+    joystick = Util::GetChildControl<JoystickProxy>(root, "Root/Joystick");
+    if (joystick)
+        joystick->InitCtrl();
+    else
+        fw::Log::Error("MainWindow: no JoystickProxy at Root/Joystick; the touch area sends (0, 0)");
     // The character offers the lay-down button through this hook, as it cannot see the HUD; the
     // handle makes it do nothing once this window is gone.
     fw::Handle<fw::Component> self(this);
@@ -100,13 +103,36 @@ void MainWindow::InitCtrl() {
                          Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick/BG"));
 }
 
+namespace {
+
+// The guide's own flag; a game without the guide manager counts it as not finished, as a fresh
+// save does.
+bool GuideFinished() {
+    return GuildMgr::HasInstance() && GuildMgr::Instance().finishGuild;
+}
+
+// The character's world position (world units); empty while there is no character.
+std::optional<fw::Vector3> PlayerPosition() {
+    if (!PlayerMgr::HasInstance()) return std::nullopt;
+    const PlayerView* p = PlayerMgr::Instance().player.get();
+    if (!p || !p->Tran) return std::nullopt;
+    return p->Tran->position();
+}
+
+// The skip (1) or restart (0) confirmation.
+void OpenTip(int tipType) {
+    fw::Log::InfoF("MainWindow: the {} confirmation is not built yet", tipType == 1 ? "skip" : "restart");
+}
+
+}  // namespace
+
 void MainWindow::OnPreOpen() {
     InitWin();
 }
 
 void MainWindow::InitWin() {
     RefreshText();
-    const bool finished = HudLinks::GuideFinished();
+    const bool finished = GuideFinished();
     SetShown(guildTran, !finished);
     SetShown(btnRestart, finished);
     SetShown(btnNext, finished);
@@ -116,7 +142,7 @@ void MainWindow::InitWin() {
 }
 
 void MainWindow::InitMsg() {
-    for (const MsgBinding& m : kMessages) Send::RegisterMsg(m.type, m.make(this));
+    RegisterAll(kMessages, this);
     if (btnLayDown) btnLayDown->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
     if (btnSkin) btnSkin->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
     if (btnNext) btnNext->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
@@ -131,7 +157,7 @@ void MainWindow::InitMsg() {
 }
 
 void MainWindow::ClearMsg() {
-    for (const MsgBinding& m : kMessages) Send::UnregisterMsg(m.type, m.make(this));
+    UnregisterAll(kMessages, this);
     if (btnLayDown)
         btnLayDown->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnLayDownClick));
     if (btnSkin) btnSkin->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
@@ -189,10 +215,10 @@ void MainWindow::OnShowMainUI() {
 }
 
 void MainWindow::OnSceneChange() {
-    const bool finished = HudLinks::GuideFinished();
+    const bool finished = GuideFinished();
     SetShown(btnRestart, finished);
     SetShown(btnNext, finished);
-    SetShown(btnSkin, HudLinks::SkinMaxLevel() >= 3);
+    SetShown(btnSkin, ShopMgr::Instance().MaxLevel() >= 3);
     RefreshLevel();
 }
 
@@ -208,7 +234,7 @@ void MainWindow::OnCloseDrag() {
 }
 
 void MainWindow::RefreshText() {
-    if (txtGold) txtGold->SetText(ToolMgr::ACNum(HudLinks::Gold(), false, 3));
+    if (txtGold) txtGold->SetText(ToolMgr::ACNum(CurrencyMgr::Instance().Gold(), false, 3));
 }
 
 // ---- coins
@@ -242,17 +268,17 @@ void MainWindow::OnPickUpGold() {
     // The start point goes through the same three conversions whatever the canvas set-up is: to
     // canvas units, read back as a screen point into the world, then to the viewport.
     fw::Vector3 start = transform()->position();
-    std::optional<fw::Vector3> player = HudLinks::PlayerPosition();
+    std::optional<fw::Vector3> player = PlayerPosition();
     fw::Camera* cam = fw::Camera::main();
     if (player && cam) {
-        const fw::Vector3 canvasPos = HudLinks::WorldToCanvas(*player);
+        const fw::Vector3 canvasPos = TransformHelper::WorldToCanvas(*player);
         start = cam->WorldToViewportPoint(cam->ScreenToWorldPoint(canvasPos));
     }
     const fw::Vector3 end = goldTran->position();
     if (FxCoinProxy* fx = TakeCoin()) fx->Fly(start, end, 1.0f);
 
     fw::Handle<fw::SceneObject> text(txtGold ? txtGold->gameObject() : nullptr);
-    HudLinks::Timer(1.0f, [text] {
+    ToolMgr::Instance().Timer(1.0f, [text] {
         fw::SceneObject* o = text.Get();
         if (!o) return;
         auto& tweens = fw::TweenManager::Current();
@@ -270,7 +296,7 @@ void MainWindow::OnDoubleSpeedOn(const BoxedArgs& objs) {
     const float seconds = Unbox<float>(objs, 0);
     SetShown(speedCountDownTran, true);
     fw::Handle<MainWindow> self(this);
-    HudLinks::Timer_Text(seconds, 0, seconds, txtSpeed, [self] {
+    ToolMgr::Instance().Timer_Text(seconds, 0, seconds, txtSpeed, [self] {
         Send::SendMsg(SendType::DoubleSpeedOff);
         if (MainWindow* w = self.Get()) SetShown(w->speedCountDownTran, false);
     });
@@ -284,15 +310,15 @@ void MainWindow::OnBtnLayDownClick() {
 }
 
 void MainWindow::OnBtnSkinClick() {
-    HudLinks::OpenShop();
+    WindowMgr::Instance().OpenWindow("ShopWindow");
 }
 
 void MainWindow::OnBtnSkipClick() {
-    HudLinks::OpenTip(1);
+    OpenTip(1);
 }
 
 void MainWindow::OnBtnRestartClick() {
-    HudLinks::OpenTip(0);
+    OpenTip(0);
 }
 
 void MainWindow::OnBtnSettingClick() {
@@ -302,20 +328,20 @@ void MainWindow::OnBtnSettingClick() {
 // ---- touch area
 
 void MainWindow::OnPointDown(const fw::PointerEventData& eventData) {
-    ctrlDir_ = HudLinks::StickDown(joystick, eventData);
+    ctrlDir_ = joystick ? joystick->CtrlDown(eventData) : fw::Vector2();
     IsDrag = false;
     Send::SendMsg(SendType::CtrlDown, {ctrlDir_});
     if (IsShown(guildTran)) SetShown(guildTran, false);
 }
 
 void MainWindow::OnDrag(const fw::PointerEventData& eventData) {
-    ctrlDir_ = HudLinks::StickDrag(joystick, eventData);
+    ctrlDir_ = joystick ? joystick->CtrlDrag(eventData) : fw::Vector2();
     IsDrag = true;
     Send::SendMsg(SendType::CtrlDrag, {ctrlDir_});
 }
 
 void MainWindow::OnPointUp(const fw::PointerEventData& eventData) {
-    ctrlDir_ = HudLinks::StickUp(joystick, eventData);
+    ctrlDir_ = joystick ? joystick->CtrlUp(eventData) : fw::Vector2();
     IsDrag = false;
     Send::SendMsg(SendType::CtrlUp, {ctrlDir_});
 }

@@ -6,7 +6,7 @@
 #include "game/ui/shop/SavedInt.h"
 
 void CurrencyMgr::Init() {
-    m_gold = ReadSavedInt(SaveKey::Gold, SaveDefault::Gold, "CurrencyMgr");
+    m_gold = ReadSavedInt(SaveKey::Gold, SaveDefault::Gold, "CurrencyMgr", 0);
 }
 
 void CurrencyMgr::SetGold(int value) {

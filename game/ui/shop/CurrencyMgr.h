@@ -7,7 +7,8 @@
 class CurrencyMgr : public Singleton<CurrencyMgr> {
   public:
     /// Reads the balance from "Gold" (absent: 0). A value that is not an int (a text written by
-    /// hand or by an old build): an error line and 0; the save is rewritten by the next change.
+    /// hand or by an old build) or is negative: an error line and 0; the save is rewritten by the
+    /// next change.
     void Init();
     /// Does nothing.
     void Clear() {}

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/ui/shop/SavedInt.h"
@@ -9,8 +10,8 @@
 
 void ShopMgr::Init() {
     ReadSavedInt(SaveKey::UseItemID, SaveDefault::UseItemID, "ShopMgr");
-    ReadSavedInt(SaveKey::PROGRESS, SaveDefault::PROGRESS, "ShopMgr");
-    ReadSavedInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, "ShopMgr");
+    ReadSavedInt(SaveKey::PROGRESS, SaveDefault::PROGRESS, "ShopMgr", 0);
+    ReadSavedInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, "ShopMgr", 0);
     InitList();
     InitMsg();
 }
@@ -41,7 +42,7 @@ void ShopMgr::SetUseItemId(int skinId) {
 }
 
 int ShopMgr::Progress() const {
-    return LocalSave::GetInt(SaveKey::PROGRESS, SaveDefault::PROGRESS);
+    return SavedIntAtLeast(SaveKey::PROGRESS, SaveDefault::PROGRESS, 0);
 }
 
 void ShopMgr::SetProgress(int value) {
@@ -49,7 +50,7 @@ void ShopMgr::SetProgress(int value) {
 }
 
 int ShopMgr::MaxLevel() const {
-    return LocalSave::GetInt(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN);
+    return SavedIntAtLeast(SaveKey::CUR_MAX_LEVELSKIN, SaveDefault::CUR_MAX_LEVELSKIN, 0);
 }
 
 void ShopMgr::SetMaxLevel(int value) {
@@ -68,15 +69,18 @@ void ShopMgr::TryUnLockItem(int itemId) {
         fw::Log::Error("iteminfo is null:" + std::to_string(itemId));
         return;
     }
+    // The unlock and the skin put in use are one step of the save.
+    LocalSave::Transaction tx;
     info->UnLock();
     for (auto& item : itemInfoList) item->Refresh();
 }
 
 void ShopMgr::AddProgress() {
-    SetProgress(Progress() + 1);
+    LocalSave::Transaction tx;
+    SetProgress(SaturatingAdd(Progress(), 1, "PROGRESS"));
     if (Progress() >= 3) {
         SetProgress(0);
-        SetMaxLevel(MaxLevel() + 1);
+        SetMaxLevel(SaturatingAdd(MaxLevel(), 1, "CUR_MAX_LEVELSKIN"));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "tests/engine/prefs/ChildRun.h"
 #include "tests/engine/prefs/TempDir.h"
 
 using namespace fw;
@@ -305,4 +307,60 @@ TEST(SqlitePrefs, DefaultSavePathFollowsXdgDataHomeThenHome) {
     }
     put("XDG_DATA_HOME", xdg0);
     put("HOME", home0);
+}
+
+// A save that this process may read but not write opens read-only: its progress is there for
+// the run, each write is an error line and holds in memory, and the file is left as it was.
+// The folder case matters most: SQLite cannot make its log beside a file in a read-only folder.
+TEST(SqlitePrefs, ASaveThatCannotBeWrittenIsOpenedReadOnly) {
+    FW_SKIP_WITHOUT_FORK();
+    struct Case {
+        const char* name;
+        mode_t folder, file;
+    };
+    for (Case c : {Case{"read-only folder", 0555, 0644}, Case{"read-only file", 0777, 0444}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string folder = dir / "ro";
+        const std::string path = folder + "/save.db";
+        std::filesystem::create_directory(folder);
+        {
+            auto p = SqlitePrefs::Open(path);
+            p->SetInt("Gold", 77);
+            p->SetInt("SCENE_ID", 9);
+        }
+        const std::string bytes = ReadBytes(path);
+        ::chmod(dir.path().c_str(), 0755);
+        ::chmod(path.c_str(), c.file);
+        ::chmod(folder.c_str(), c.folder);
+        // The check runs in a child that, when the tests run as root, becomes "nobody": root
+        // would write through any mode.
+        ChildResult r = RunChild([&](ChildReporter& rep) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(4);
+            LogCapture log;
+            auto p = SqlitePrefs::Open(path);
+            rep.Report(p->GetInt("Gold"));
+            rep.Report(p->GetInt("SCENE_ID"));
+            rep.Report(p->isReadOnly() ? 1 : 0);
+            const int opening = log.Count(LogLevel::Error);
+            p->SetInt("Gold", 100);
+            p->SetInt("SCENE_ID", 10);
+            rep.Report(p->GetInt("Gold"));
+            rep.Report(opening);
+            rep.Report(log.Count(LogLevel::Error) - opening);
+        });
+        ::chmod(folder.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.stderrText;
+        ASSERT_EQ(r.reports.size(), 6u) << r.stderrText;
+        EXPECT_EQ(r.reports[0], 77);  // the progress is kept, not replaced by an empty store
+        EXPECT_EQ(r.reports[1], 9);
+        EXPECT_EQ(r.reports[2], 1);
+        EXPECT_EQ(r.reports[3], 100);       // the run goes on with its writes
+        EXPECT_EQ(r.reports[4], 1);         // one line at the opening
+        EXPECT_EQ(r.reports[5], 2);         // one on each write
+        EXPECT_EQ(ReadBytes(path), bytes);  // the file is as it was
+        auto after = SqlitePrefs::Open(path);
+        EXPECT_EQ(after->GetInt("Gold"), 77);
+        EXPECT_EQ(after->GetInt("SCENE_ID"), 9);
+    }
 }

@@ -228,3 +228,30 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     anim->Play("death", 0, 1.0f);  // the end of the fall: lying on the floor
     EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
+
+TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
+    Bitmap img;
+    img.width = 7;
+    img.height = 5;
+    for (int i = 0; i < img.width * img.height * 4; ++i) img.rgba.push_back(uint8_t(i * 37 + (i >> 3)));
+    Bitmap upsideDown = img;
+    upsideDown.FlipRows();
+    const auto dir = std::filesystem::path(FLATWALK_BINARY_DIR);
+    struct Case {
+        const Bitmap& pixels;
+        RowOrder order;
+        const char* file;
+    };
+    for (const Case& c : {Case{img, RowOrder::TopFirst, "png_top.png"},
+                          Case{upsideDown, RowOrder::BottomFirst, "png_bottom.png"}}) {
+        const std::string path = (dir / c.file).string();
+        ASSERT_TRUE(WritePng(path, c.pixels, c.order));
+        const Bitmap back = LoadBitmap(path);
+        EXPECT_EQ(back.width, img.width);
+        EXPECT_EQ(back.height, img.height);
+        EXPECT_EQ(back.rgba, img.rgba) << c.file;
+    }
+    LogCapture log;
+    EXPECT_FALSE(WritePng((dir / "no_such_dir" / "x.png").string(), img));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+}

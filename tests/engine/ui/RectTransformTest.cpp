@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "tests/engine/ui/UITestUtil.h"
 
 using namespace fw;
@@ -99,4 +100,35 @@ TEST_F(RectTransformTest, PrefabPositionsFollowTheParentTheyEndUpUnder) {
     EXPECT_FLOAT_EQ(canvas->transform()->localPosition().y, 2);
     EXPECT_EQ(UISystem::Current().WorldCanvases().size(), 1u);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A grid lays its shown children out row by row from the top, rows centred; hidden children
+// take no cell, so the ones after them close up.
+TEST(GridLayoutGroupTest, ShownChildrenFillTheCellsRowByRow) {
+    fw::Engine engine{""};
+    uitest::Root root = uitest::MakeRoot(engine, {"Canvas"});
+    fw::SceneObject* list =
+        uitest::MakeRect(engine, "List", root.canvases[0]->transform(), {0, 0}, {400, 400});
+    auto* grid = list->AddComponent<fw::GridLayoutGroup>();
+    grid->cellSize = {100, 50};
+    grid->spacing = {20, 10};
+    grid->columns = 3;
+    grid->paddingTop = 5;
+    std::vector<fw::RectTransform*> cells;
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        cells.push_back(uitest::MakeRect(engine, n, list->transform(), {0, 0}, {10, 10})
+                            ->GetComponent<fw::RectTransform>());
+    cells[1]->gameObject()->SetActive(false);
+    grid->Arrange();
+    struct Want {
+        int cell;
+        fw::Vector2 pos;
+    } wants[] = {{0, {-120, -30}}, {2, {0, -30}}, {3, {120, -30}}, {4, {-120, -90}}};
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.cell);
+        EXPECT_EQ(cells[w.cell]->anchorMin(), fw::Vector2(0.5f, 1.0f));
+        EXPECT_NEAR(cells[w.cell]->anchoredPosition().x, w.pos.x, 1e-4);
+        EXPECT_NEAR(cells[w.cell]->anchoredPosition().y, w.pos.y, 1e-4);
+        EXPECT_EQ(cells[w.cell]->sizeDelta(), fw::Vector2(100, 50));
+    }
 }

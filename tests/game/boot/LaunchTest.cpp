@@ -17,6 +17,7 @@
 #include "game/frame/Send.h"
 #include "game/side/SoundMgr.h"
 #include "game/side/TimeMgr.h"
+#include "game/ui/rate/RateWindow.h"
 #include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/ShopMgr.h"
 #include "game/util/ToolMgr.h"
@@ -101,15 +102,23 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     EXPECT_TRUE(InfoLines(log, "InitLogic").empty());
     Frames(1);
 
-    std::vector<std::string> want = {
-        "InitLogic 1: ObjectPool.Init",   "InitLogic 2: BattleMgr.Init",
-        "InitLogic 3: GradeMgr.Init",     "InitLogic 5: CurrencyMgr.Init",
-        "InitLogic 6: ScoreMgr.Init",     "InitLogic 7: ShopMgr.Init",
-        "InitLogic 8: SceneMgr.Init",     "InitLogic 9: PlayerMgr.InitMsg, PlayerMgr.CreatePlayer",
-        "InitLogic 10: CameraMgr.Init",   "InitLogic 11: RateMgr.Init",
-        "InitLogic 12: TaskMgr.Init",     "InitLogic 13: GiftMgr",
-        "InitLogic 14: TimeMgr.Init",     "InitLogic 15: SignMgr.Init",
-        "InitLogic 16: SettingsMgr.Init", "InitLogic 17: GameStateMgr.SwitchState(Main)"};
+    std::vector<std::string> want = {"InitLogic 1: ObjectPool.Init",
+                                     "InitLogic 2: BattleMgr.Init",
+                                     "InitLogic 3: GradeMgr.Init",
+                                     "InitLogic 4: GuildMgr.InitMsg, GuildMgr.InitGuild",
+                                     "InitLogic 5: CurrencyMgr.Init",
+                                     "InitLogic 6: ScoreMgr.Init",
+                                     "InitLogic 7: ShopMgr.Init",
+                                     "InitLogic 8: SceneMgr.Init",
+                                     "InitLogic 9: PlayerMgr.InitMsg, PlayerMgr.CreatePlayer",
+                                     "InitLogic 10: CameraMgr.Init",
+                                     "InitLogic 11: RateMgr.Init",
+                                     "InitLogic 12: TaskMgr.Init",
+                                     "InitLogic 13: GiftMgr",
+                                     "InitLogic 14: TimeMgr.Init",
+                                     "InitLogic 15: SignMgr.Init",
+                                     "InitLogic 16: SettingsMgr.Init",
+                                     "InitLogic 17: GameStateMgr.SwitchState(Main)"};
     EXPECT_EQ(InfoLines(log, "InitLogic"), want);
     // The tables were loaded before the shop built its list; the pool root exists.
     auto lines = log.Lines();
@@ -124,7 +133,8 @@ TEST_F(LaunchTest, TheFirstFrameBringsTheManagersUpInOrder) {
     EXPECT_NE(ObjectPool::Instance().PoolTrans(), nullptr);
     // Listeners registered during start-up hear their messages.
     Send::SendMsg(SendType::ShowRate);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "ShowRateWindow"));
+    ASSERT_NE(RateWindow::Instance(), nullptr);
+    EXPECT_TRUE(RateWindow::Instance()->hasOpen);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
     // The shipped content builds without a single error line.

@@ -48,3 +48,25 @@ TEST_F(AutoplayBotTest, ADeathRestartsTheLevelAndTheSolutionStartsOver) {
     EXPECT_NE(lines[0].find(" s (2 attempts)"), std::string::npos) << lines[0];
     EXPECT_EQ(AutoplayBot::Instance()->completed(), 1);
 }
+
+// A saved file number beyond the last file: the level manager builds the wrap's file, and the
+// bot plays that file's solution (not a solution for the file number in the save).
+TEST(AutoplayBotWrap, TheBotPlaysTheFileTheLevelManagerBuilt) {
+    fw::Engine engine(FLATWALK_CONTENT_DIR);
+    auto prefs = fw::SqlitePrefs::InMemory();
+    prefs->SetInt("SCENE_ID", 26);
+    prefs->SetInt("CURSCENE_ID", 26);
+    engine.SetPrefs(std::move(prefs));
+    std::vector<std::string> lines;
+    GameBoot::Options o;
+    o.autoplay = true;
+    o.levels = 1;
+    o.report = [&](const std::string& line) { lines.push_back(line); };
+    GameBoot::Start(engine, o);
+    while (engine.time().time() < AutoplayBot::kLevelLimit && !GameBoot::AutoplayExitCode())
+        engine.Frame(1 / 60.f);
+    EXPECT_EQ(GameBoot::AutoplayExitCode(), 0) << (lines.empty() ? "" : lines.back());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("autoplay: level 26 (Scene_04) completed in ", 0), 0u) << lines[0];
+    GameBoot::Stop(engine);
+}

@@ -58,6 +58,8 @@ TEST(Serialization, MalformedListsGiveAnErrorLineAndAnEmptyList) {
         {"{\"target\":[2147483648]}", true},
         {"{\"target\":[-2147483649]}", true},
         {"{\"target\":[1e300]}", true},
+        {"{\"target\":[1e400]}", true},  // beyond a double: the parser's out_of_range, caught
+        {"{\"target\":[-1e99999]}", true},
         {"{\"target\":[true]}", true},
         {"{}", false},
         {"{\"target\":null}", false},
@@ -117,7 +119,8 @@ TEST(Serialization, ADuplicateDictionaryKeyKeepsTheFirstPairAndIsLogged) {
 
 TEST(Serialization, MalformedDictionariesGiveAnErrorLineAndAnEmptyDictionary) {
     for (const char* json : {"{\"keys\":5,\"values\":[1]}", "{\"keys\":[\"a\"],\"values\":[\"x\"]}",
-                             "{\"keys\":[1],\"values\":[1]}", "{\"keys\":[\"a\"],\"values\":[1]", "[]"}) {
+                             "{\"keys\":[1],\"values\":[1]}", "{\"keys\":[\"a\"],\"values\":[1]", "[]",
+                             "{\"keys\":[\"a\"],\"values\":[1e400]}", "{\"keys\":[1e400],\"values\":[1]}"}) {
         SCOPED_TRACE(json);
         fw::LogCapture log;
         auto s = Serialization<std::string, int>::FromJson(json, "dictionary \"d\"");

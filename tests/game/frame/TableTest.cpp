@@ -200,7 +200,12 @@ TEST_F(TableTest, CellReadersGiveDefaultsAndNameTheBadCell) {
         {Int, "12", "12", ""},
         {Int, "-3", "-3", ""},
         {Int, "12x", "0", ""},
-        {Int, "99999999999", "0", ""},
+        {Int, "99999999999", "2147483647", missing + "99999999999"},  // held at the limit, not 0
+        {Int, "99999999999999999999", "2147483647", missing + "99999999999999999999"},
+        {Int, "-99999999999", "-2147483648", missing + "-99999999999"},
+        {Int, "1e39", "2147483647", missing + "1e39"},
+        {Int, "1e400", "2147483647", missing + "1e400"},
+        {Int, "1.5", "0", ""},
         {Int, "", "0", ""},
         {Int, nullptr, "0", missing},
         {Float, "1.5", "1.5", ""},
@@ -208,6 +213,8 @@ TEST_F(TableTest, CellReadersGiveDefaultsAndNameTheBadCell) {
         {Float, "-2e3", "-2000", ""},
         {Float, "abc", "0", ""},
         {Float, "nan", "0", ""},
+        {Float, "1e39", "0", missing + "1e39"},  // beyond a float: not an infinity
+        {Float, "-3.5e38", "0", missing + "-3.5e38"},
         {Float, "", "0", ""},
         {Float, nullptr, "0", missing},
         {Bool, "True", "true", ""},

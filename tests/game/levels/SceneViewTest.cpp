@@ -165,13 +165,18 @@ TEST_F(SceneViewTest, GuideMarksShowTheCurrentStageWhileTheGuideRuns) {
         EXPECT_EQ(shown, c.shown);
         view->ClearData();
     }
-    // The guide's stage can run past a level's marks: reported, nothing shown, nothing broken.
+    // Three marks where the guide has five stages: one error line at assembly; a stage past the
+    // marks shows nothing and reports nothing more.
     GuildMgr::Instance().finishGuild = false;
-    GuildMgr::Instance().guildStage = 5;
+    GuildMgr::Instance().guildStage = 4;
     log.Clear();
     auto view = Assembled(1);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "no guide mark for stage 5"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has 3 marks"));
     view->NextGuild();
+    GuildMgr::Instance().guildStage = 7;
+    view->NextGuild();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
     for (const auto& m : view->guildList) EXPECT_FALSE(m.Get()->activeSelf());
 }
 

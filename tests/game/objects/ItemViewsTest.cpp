@@ -6,7 +6,6 @@
 #include "game/objects/CrateCloneView.h"
 #include "game/objects/EndDoorView.h"
 #include "game/objects/ItemType.h"
-#include "game/objects/ObjectLinks.h"
 #include "tests/game/player/ItemLevelFixture.h"
 
 namespace {
@@ -51,7 +50,7 @@ TEST_F(ItemViewsTest, TheCarriedCrateStaysSilentAndAResetPutsALevelCrateBack) {
     StartDefault();
     RecordPickUps();
     CrateView& carried = *P().originalCrate;
-    carried.PickUp();
+    carried.PickUp(P().Tran.get(), P().crateTran.get());
     EXPECT_FALSE(carried.canPick);
     EXPECT_FALSE(carried.collider.Get()->enabled());
     carried.OnEnterGOEvent(P().go.Get());
@@ -88,7 +87,7 @@ TEST_F(ItemViewsTest, ACarriedKeyAndALaidCrateLandOneAheadAndOneSixtySevenLower)
     // Facing along world +x: one step ahead is +1 in x.
     T().SetEulerAngles({0, 90, 0});
     const fw::Vector3 held = P().keyTran->position();
-    P().originalKey->LayDowm();
+    P().originalKey->LayDowm(P().Tran->forward());
     EXPECT_EQ(P().keyTran->parent(), ObjectPool::Instance().PoolTrans());
     const fw::Vector3 lay = P().keyTran->position();
     EXPECT_NEAR(lay.x, held.x + 1, 1e-4f);
@@ -103,7 +102,7 @@ TEST_F(ItemViewsTest, ACarriedKeyAndALaidCrateLandOneAheadAndOneSixtySevenLower)
     fw::SceneObject* o = ObjectPool::Instance().Get("Item", "Crate", false);
     ASSERT_NE(o, nullptr);
     auto clone = std::make_shared<CrateCloneView>(o);
-    clone->LayDowm();
+    clone->LayDowm(P().crateTran.get(), P().Tran->forward());
     const fw::Vector3 h = P().crateTran->position();
     EXPECT_NEAR(o->transform()->position().x, h.x + 1, 1e-4f);
     EXPECT_NEAR(o->transform()->position().y, h.y - 1.67f, 1e-4f);
@@ -162,8 +161,14 @@ TEST_F(ItemViewsTest, ClosingTheDoorOpensTheEndWindowOneSecondLaterWithSeventyTo
     EXPECT_FALSE(log.Contains(fw::LogLevel::Info, "level complete window opens"));
     Frames(1);
     EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "level complete window opens"));
-    EXPECT_GE(ObjectLinks::lastEndReward, 70);
-    EXPECT_LE(ObjectLinks::lastEndReward, 100);
+    const auto reward = [this] {
+        for (const auto& line : log.Lines())
+            if (const auto at = line.text.find("opens with "); at != std::string::npos)
+                return std::stoi(line.text.substr(at + 11));
+        return -1;
+    };
+    EXPECT_GE(reward(), 70);
+    EXPECT_LE(reward(), 100);
 
     // Many closings: every reward is whole, within 70..100, and both ends come up.
     log.Clear();

@@ -121,9 +121,9 @@ TEST_P(EndRewardTest, TheRewardShowsCountsUpAndIsPaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(PlainAndDoubled, EndRewardTest, ::testing::Bool());
 
-// A video's reward that arrives after the player took the plain reward during its 0.1 s delay
-// pays nothing; while the video shows, taps go to the video, not to the window below.
-TEST_F(EndWindowTest, AVideoRewardAfterThePlainRewardPaysNothing) {
+// Taps go to the ad layer, not to the window below, while the video shows and in the 0.1 s
+// between the video's end and its reward: the doubled reward is paid, once.
+TEST_F(EndWindowTest, TapsUntilAVideosRewardLandOnTheAdLayer) {
     Start("ready");
     OpenToReward(90);
     ASSERT_TRUE(VellGames::AdManager::Instance()->IsRewardADReady());
@@ -132,18 +132,19 @@ TEST_F(EndWindowTest, AVideoRewardAfterThePlainRewardPaysNothing) {
     Tap(std::string(kEnd) + "Reward/btnCollect");  // lands on the video's shade
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     EXPECT_TRUE(Win()->hasOpen);
-    // Run to the reward notification, then take the plain reward within the 0.1 s.
+    // Run to the reward notification, then tap the plain reward within the 0.1 s.
     while (fw::AdNetwork::Current().showing()) Frames(1);
+    EXPECT_TRUE(fw::AdNetwork::Current().inputHeld());
     Tap(std::string(kEnd) + "Reward/btnCollect");
     Frames(kSecond);
-    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 90);
+    EXPECT_FALSE(fw::AdNetwork::Current().inputHeld());
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 180);
     EXPECT_EQ(skip->size(), 1u);
-    EXPECT_EQ(*fly, std::vector<nlohmann::json>{nlohmann::json::array({5})});
-    // The video did reward: its payment was the one refused.
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "ad_SkipLevel_Reward_Done"));
+    EXPECT_EQ(*fly, std::vector<nlohmann::json>{nlohmann::json::array({15})});
 }
 
-// The same for the skin offer: declined during the claim video's delay, nothing is unlocked.
+// A claim video's reward that arrives after the offer was declined (by a call, since taps are
+// caught meanwhile) unlocks nothing.
 TEST_F(EndWindowTest, AClaimVideoAfterTheDeclineUnlocksNothing) {
     Start("ready");
     ShopMgr::Instance().SetProgress(2);
@@ -153,7 +154,7 @@ TEST_F(EndWindowTest, AClaimVideoAfterTheDeclineUnlocksNothing) {
     Tap(std::string(kEnd) + "SkinUnlock/btnAD");
     ASSERT_TRUE(fw::AdNetwork::Current().showing());
     while (fw::AdNetwork::Current().showing()) Frames(1);
-    Tap(std::string(kEnd) + "SkinUnlock/btnCollect");
+    Win()->OnBtnThanksClick();
     Frames(kSecond);
     EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "ad_ClaimSkin_Reward_Done"));
     EXPECT_TRUE(unlock->empty());

@@ -1,8 +1,12 @@
 #include "tests/game/ui/HudTestFixture.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/player/PlayerMgr.h"
+#include "game/player/PlayerView.h"
 #include "game/ui/main/FxCoinProxy.h"
+#include "game/util/TransformHelper.h"
 #include "game/util/UIRootTwoD.h"
 
 using namespace hudtest;
@@ -91,4 +95,43 @@ TEST_F(FxCoinProxyTest, CollectDoesNothingUntilTheBurstHasEnded) {
     EXPECT_NEAR(fw::Vector3::Distance(fx->transform()->position(), fx->flyPos), 0, 1e-3f);
     Frames(60);
     EXPECT_FALSE(fx->gameObject()->activeSelf());
+}
+
+TEST_F(FxCoinProxyTest, APickedUpCoinStartsWhereTheCharacterIsOnScreen) {
+    fw::SceneObject* camObject = engine().scene().CreateObject("Main Camera");
+    camObject->SetTag("MainCamera");
+    camObject->transform()->SetPosition({-7, 14, -7});
+    camObject->transform()->LookAt({0, 0, 0});
+    auto* cam = camObject->AddComponent<fw::Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(10);
+    MainWindow* w = Open();
+    const fw::Vector3 centre = w->transform()->position();
+
+    // Without a character the coin starts at the window's centre.
+    Send::SendMsg(SendType::PickUpGold, {fw::Vector3(1, 0, 2)});
+    ASSERT_EQ(Coins().size(), 1u);
+    EXPECT_LT(fw::Vector3::Distance(Coins()[0]->transform()->position(), centre), 1e-4f);
+    Frames(90);
+
+    // With one, at the character's place on the screen: where it stands, then after it moved.
+    PlayerMgr::Instance().CreatePlayer();
+    fw::Transform* character = PlayerMgr::Instance().player->Tran.get();
+    ASSERT_NE(character, nullptr);
+    std::vector<fw::Vector3> starts;
+    for (const fw::Vector3& at : {fw::Vector3(0, 0, 0), fw::Vector3(3, 0, -2)}) {
+        character->SetPosition(at);
+        Send::SendMsg(SendType::PickUpGold, {at});
+        fw::SceneObject* coin = nullptr;
+        for (auto* c : Coins())
+            if (c->activeSelf()) coin = c;
+        ASSERT_NE(coin, nullptr);
+        const fw::Vector3 expected =
+            cam->WorldToViewportPoint(cam->ScreenToWorldPoint(TransformHelper::WorldToCanvas(at)));
+        EXPECT_LT(fw::Vector3::Distance(coin->transform()->position(), expected), 1e-4f);
+        starts.push_back(coin->transform()->position());
+        Frames(90);
+    }
+    EXPECT_GT(fw::Vector3::Distance(starts[0], centre), 1e-3f);
+    EXPECT_GT(fw::Vector3::Distance(starts[0], starts[1]), 1e-3f);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/UIRoot.h"
+#include "game/levels/GuildMgr.h"
 #include "tests/game/ui/HudTestFixture.h"
 
 namespace {
@@ -37,6 +38,7 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
     // Every control the HUD can show at once: the guide finished, the skin button earned, an
     // item carried and double speed running.
     LocalSave::SetInt(SaveKey::Guild, 1);
+    GuildMgr::Instance().InitGuild();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
     MainWindow* hud = Open();
     const char* controls[] = {"Root/bgCoin",     "Root/bgTime",  "Root/txtLevel",   "Root/btnNext",

@@ -22,8 +22,10 @@
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/frame/Singleton.h"
+#include "game/levels/GuildMgr.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/main/MainWindow.h"
+#include "game/ui/shop/CurrencyMgr.h"
 
 namespace hudtest {
 
@@ -105,10 +107,11 @@ class HudTest : public ::testing::Test {
     }
     void Key(const std::string& name, bool down) { engine_->input().QueueKey(name, down); }
     /// Sets the coin balance in the store and announces it as the coin manager does.
-    void SetGold(int gold) {
-        int old = LocalSave::GetInt(SaveKey::Gold, 0);
-        LocalSave::SetInt(SaveKey::Gold, gold);
-        Send::SendMsg(SendType::GoldChange, {gold - old, gold});
+    void SetGold(int gold) { CurrencyMgr::Instance().SetGold(gold); }
+    /// The guide as a player who finished it finds it: saved, and read by the guide manager.
+    void FinishGuide() {
+        LocalSave::SetBool(SaveKey::Guild, true);
+        GuildMgr::Instance().InitGuild();
     }
 
     fw::LogCapture log;

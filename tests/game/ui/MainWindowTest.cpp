@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
+#include "game/ui/shop/ShopWindow.h"
 
 using namespace hudtest;
 
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideUnfinished) {
 }
 
 TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     int layDowm = 0;
     Send::RegisterMsg(SendType::LayDowmItem,
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, ButtonTableWithTheGuideFinishedAndTheSkinShopRevealed) {
 }
 
 TEST_F(MainWindowTest, ListenersExistOnlyWhileOpenAndAReopenBindsThemOnce) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     MainWindow* w = Open();
     EXPECT_EQ(BusListenersOfHud(), 12);
     Close();
@@ -230,11 +231,14 @@ TEST_F(MainWindowTest, DoubleSpeedCountsDownAndTheFirstCountdownToEndHidesThePan
 }
 
 TEST_F(MainWindowTest, SkinSkipAndRestartButtonsAskTheirWindows) {
-    LocalSave::SetBool(SaveKey::Guild, true);
+    FinishGuide();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 3);
     Open();
     Tap("Root/btnSkin");
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "ShopWindow")) << "the shop is asked for by name";
+    ASSERT_NE(ShopWindow::Instance(), nullptr);
+    EXPECT_TRUE(ShopWindow::Instance()->hasOpen);
+    WindowMgr::Instance().CloseWindow<ShopWindow>();
+    Frames(20);  // its fade-out
     Tap("Root/btnNext");
     Tap("Root/btnRestart");
     EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "skip"));
