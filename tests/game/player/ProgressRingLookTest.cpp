@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/platform/Screenshot.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Bitmap.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/NeedsGl.h"
@@ -23,6 +24,8 @@ bool White(fw::Bitmap::Pixel p) {
 
 TEST_F(ProgressRingLookTest, TheRingIsRoundFillsGreenAndHasNoWhiteSquare) {
     FW_SKIP_WITHOUT_GL();
+    // The GL driver stays loaded until the process ends, so LeakSanitizer sees only our memory.
+    fw::Window::KeepDriverLoaded(true);
     StartGame();
     Settle();
     // Half filled, as 0.5 s into a pick-up; turned to the camera as the pick-up turns it.
