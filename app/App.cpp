@@ -144,6 +144,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         std::fprintf(stderr, "flatwalk: --content %s: not a folder\n", o.content.c_str());
         return 2;
     }
+    if (o.checkContent) return CheckContent(content);
 
     TraceWriter trace;
     if (!o.trace.empty()) {
@@ -170,6 +171,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         engine.SetPrefs(fw::SqlitePrefs::Open(savePath));
         for (const auto& [k, v] : o.prefInts) engine.prefs()->SetInt(k, v);
         for (const auto& [k, v] : o.prefStrings) engine.prefs()->SetString(k, v);
+
+        if (o.renderScale >= 0) engine.Service<fw::Renderer>().settings().renderScale = o.renderScale;
 
         // The window comes before the game so the first frame already has the real screen size.
         std::unique_ptr<fw::Window> window;

@@ -38,4 +38,9 @@ class App {
     /// After a headless run: `exitCode` becomes the bot's exit code; a bot still playing fails
     /// its level first (the run was cut short). Nothing without the bot.
     static void AutoplayResult(int& exitCode);
+
+    // ---- --check-content (App_CheckContent.cpp)
+    /// Checks the content at `content` and prints one line per broken contract, then a summary;
+    /// returns 0 when nothing is broken, 1 otherwise.
+    static int CheckContent(const std::string& content);
 };

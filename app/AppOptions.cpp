@@ -49,11 +49,18 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--size", size, "screenshot size WxH (default 750x1334)");
     app.add_flag("--stats", o.stats, "print frame times at exit");
     app.add_flag("--draw", o.draw, "with --headless: draw every frame offscreen at --size");
+    app.add_option("--render-scale", o.renderScale,
+                   "the 3D view's resolution as a share of the screen's, 0.6 to 1; 0 picks it from frame "
+                   "times (default 1)")
+        ->check(CLI::Range(0.0, 1.0));
     auto* autoplay = app.add_flag("--autoplay", o.autoplay, "a bot plays the levels from content/solutions/");
     app.add_option("--levels", o.levels,
                    "with --autoplay: levels to complete (default: every level with a solution)")
         ->check(CLI::Range(1, 1000000))
         ->needs(autoplay);
+    app.add_flag("--check-content", o.checkContent,
+                 "check every level, prefab, window, table and solution against the contracts the game "
+                 "relies on, print each problem and exit (1 when there is one)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -21,9 +21,11 @@ struct AppOptions {
     std::string screenshot;          // --screenshot PNG file
     int width = 750, height = 1334;  // --size WxH for screenshots and --draw
     bool draw = false;               // --draw: headless frames are drawn offscreen at --size
+    float renderScale = -1;          // --render-scale: 3D view scale; 0: dynamic; < 0: not given
     bool stats = false;
     bool autoplay = false;
-    int levels = 0;  // --levels: levels the bot must complete (0: all with solutions)
+    int levels = 0;             // --levels: levels the bot must complete (0: all with solutions)
+    bool checkContent = false;  // --check-content: check the content's contracts and exit
 };
 
 struct ParseResult {

@@ -6,18 +6,21 @@
 //   bench_render --startup-only   start-up (ms from main to the first frame read back) and
 //                                 peak RSS, to compare with bench_bare_gl
 //   bench_render [--frames N]     the same, then N timed frames (default 600): median, p99 and max,
-//                                 then the Google Benchmark run
+//                                 milliseconds per megapixel, the median at render scales 0.8 and
+//                                 0.6, then the Google Benchmark run
 //   bench_render --screenshot F   writes the level scene as a PNG after a second of frames and exits
 //
 // On 2 cores: taskset -c 0,1 env LP_NUM_THREADS=2 build/default/bench/bench_render
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <nlohmann/json.hpp>
@@ -48,6 +51,11 @@ using namespace fw;
 namespace {
 
 constexpr int kW = 750, kH = 1334;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 long PeakRssKb() {
     rusage u{};
@@ -277,12 +285,32 @@ int main(int argc, char** argv) {
         "render: %d meshes, %d shadows, %d particles, %d UI quads, %d UI meshes, %d draw calls per frame\n",
         c.meshes, c.shadows, c.particles, c.uiQuads, c.uiMeshes, c.drawCalls);
     FrameStats stats;
+    std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         const double f0 = FrameStats::Now();
         bench.Frame();
         stats.AddSince(f0);
+        times.push_back(FrameStats::Now() - f0);
     }
     std::printf("render: %s\n", stats.Summary().c_str());
+    const double megapixels = kW * kH / 1e6;
+    std::printf("render: %.2f ms per megapixel (median frame over %.2f MP)\n",
+                Median(times) * 1000 / megapixels, megapixels);
+    // The cost against the 3D view's pixel count: the same frames at lower render scales (the HUD
+    // stays at full resolution).
+    Renderer& renderer = bench.engine.Service<Renderer>();
+    for (const float scale : {0.8f, 0.6f}) {
+        renderer.settings().renderScale = scale;
+        std::vector<double> scaled;
+        for (int i = 0; i < frames / 2; ++i) {
+            const double f0 = FrameStats::Now();
+            bench.Frame();
+            scaled.push_back(FrameStats::Now() - f0);
+        }
+        std::printf("render: render scale %.1f (3D view %.2f MP): median %.2f ms\n", scale,
+                    megapixels * scale * scale, Median(scaled) * 1000);
+    }
+    renderer.settings().renderScale = 1;
     g_bench = &bench;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

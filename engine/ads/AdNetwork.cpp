@@ -219,14 +219,18 @@ void AdNetwork::ReleaseInput() {
 
 SceneObject* AdNetwork::Hold() {
     if (SceneObject* h = hold_.Get()) return h;
-    UISystem::RegisterComponents();
-    UIRoot* root = UISystem::Current().root();
-    SceneObject* h = engine_.resources().InstantiateNode(HoldNode(), engine_.scene(),
-                                                         root ? root->transform() : nullptr, "AdInputHold");
-    if (!h) return nullptr;
-    if (!root) h->DontDestroyOnLoad();
+    SceneObject* h = BuildOverlay(HoldNode(), "AdInputHold");
     hold_ = Handle<SceneObject>(h);
     return h;
+}
+
+SceneObject* AdNetwork::BuildOverlay(const nlohmann::json& node, const char* source) {
+    UISystem::RegisterComponents();
+    UIRoot* root = UISystem::Current().root();
+    SceneObject* o = engine_.resources().InstantiateNode(node, engine_.scene(),
+                                                         root ? root->transform() : nullptr, source);
+    if (o && !root) o->DontDestroyOnLoad();
+    return o;
 }
 
 int AdNetwork::Subscribe(AdNotice notice, std::function<void()> fn) {
@@ -244,12 +248,8 @@ void AdNetwork::Unsubscribe(int id) {
 
 SceneObject* AdNetwork::Screen() {
     if (SceneObject* s = screen_.Get()) return s;
-    UISystem::RegisterComponents();
-    UIRoot* root = UISystem::Current().root();
-    SceneObject* s = engine_.resources().InstantiateNode(ScreenNode(), engine_.scene(),
-                                                         root ? root->transform() : nullptr, "AdScreen");
+    SceneObject* s = BuildOverlay(ScreenNode(), "AdScreen");
     if (!s) return nullptr;
-    if (!root) s->DontDestroyOnLoad();
     screen_ = Handle<SceneObject>(s);
     auto text = [s](const char* path) {
         Transform* t = s->transform()->Find(path);

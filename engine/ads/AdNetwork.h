@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/Handle.h"
 
@@ -99,6 +101,8 @@ class AdNetwork : public EngineService {
     void RefreshScreen();
     /// The invisible catch, built on first use beside the screen.
     SceneObject* Hold();
+    /// Builds `node` under the UI root (at the top of the scene, surviving loads, without one).
+    SceneObject* BuildOverlay(const nlohmann::json& node, const char* source);
 
     Engine& engine_;
     int hook_ = 0;

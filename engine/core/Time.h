@@ -26,13 +26,18 @@ class Time {
     /// A paused clock (window lost focus, page hidden) advances neither clock.
     bool paused() const { return paused_; }
     void SetPaused(bool p) { paused_ = p; }
+    /// A held scaled clock stands still (deltaTime 0) while the unscaled one runs on: what is
+    /// timed in real seconds (a full-screen screen's countdown, window animations) keeps going.
+    /// Independent of the time scale, which it leaves as it is.
+    bool scaledHeld() const { return scaledHeld_; }
+    void SetScaledHeld(bool held) { scaledHeld_ = held; }
 
     /// Starts a frame of `unscaledSeconds` real time.
     void BeginFrame(float unscaledSeconds) {
         if (unscaledSeconds < 0) unscaledSeconds = 0;
         if (paused_) unscaledSeconds = 0;
         unscaledDeltaTime_ = unscaledSeconds;
-        deltaTime_ = unscaledSeconds * timeScale_;
+        deltaTime_ = scaledHeld_ ? 0 : unscaledSeconds * timeScale_;
         time_ += deltaTime_;
         unscaledTime_ += unscaledDeltaTime_;
         ++frameCount_;
@@ -47,6 +52,7 @@ class Time {
     float fixedDeltaTime_ = 0.02f;
     long frameCount_ = 0;
     bool paused_ = false;
+    bool scaledHeld_ = false;
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -181,6 +182,12 @@ bool Renderer::Start() {
 
     gpu_ = std::move(g);
     drawHook_ = engine_.AddHook(FrameStage::Draw, [this] {
+        // The time from one drawn frame to the next is what the render scale keeps in budget.
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        scale_.Configure(settings_.renderScale, settings_.frameBudget);
+        viewScale_ = lastDrawAt_ > 0 ? scale_.AddFrame(float(now - lastDrawAt_)) : scale_.scale();
+        lastDrawAt_ = now;
         const Vector2 s = engine_.screenSize();
         DrawFrame(int(s.x), int(s.y));
     });
@@ -191,6 +198,8 @@ void Renderer::Stop() {
     if (!gpu_) return;
     engine_.RemoveHook(drawHook_);
     drawHook_ = 0;
+    lastDrawAt_ = 0;
+    ReleaseScaledView();
     Gpu& g = *gpu_;
     for (auto& [key, m] : g.meshes) {
         glDeleteVertexArrays(1, &m.vao);
@@ -217,9 +226,11 @@ void Renderer::DrawFrame(int width, int height) {
     if (!gpu_ || width <= 0 || height <= 0) return;
     counters_ = {};
     gpu_->instanceOrphan = true;
-    glViewport(0, 0, width, height);
-    DrawScene(width, height);
-    DrawUI(width, height);
+    if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
+    const Gpu::ScaledView& v = gpu_->scaled;
+    DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
+    DrawUI(width, height);  // finishes the scaled view before the overlay
+    FinishScaledView();     // (when there was no UI to draw)
     glBindVertexArray(0);
 }
 
@@ -251,7 +262,11 @@ Bitmap Renderer::Capture(int width, int height, RowOrder order) {
     } else {
         const Vector2 screen = engine_.screenSize();
         engine_.SetScreenSize({float(width), float(height)});
+        // A capture shows a fixed scale when one is set, else the full resolution.
+        const float frameScale = viewScale_;
+        viewScale_ = settings_.renderScale > 0 ? settings_.renderScale : 1;
         DrawFrame(width, height);
+        viewScale_ = frameScale;
         engine_.SetScreenSize(screen);
         // The UI pass fitted the UI root to the capture; fit it back to the screen.
         if (UISystem* ui = engine_.FindService<UISystem>())

@@ -15,6 +15,7 @@
 #include "engine/math/Math.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/RenderScale.h"
 
 namespace fw {
 
@@ -38,6 +39,11 @@ struct RenderSettings {
     Vector3 uiLightDirection{0.35f, -0.55f,
                              0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The 3D view is drawn at this share of the target's size and stretched over it (the UI stays
+    // at full resolution): (0, 1] fixes it, 0 lets the frame times pick it from 0.6 to 1. Full by
+    // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
+    float renderScale = 1;
+    float frameBudget = 1.0f / 60;  // seconds a frame may take before the scale steps down
 };
 
 /// What a frame drew (tests and benchmarks).
@@ -88,12 +94,20 @@ class Renderer : public EngineService {
     void DrawSilhouettes(const render::CameraSetup& camera);
     void DrawUiBatch(const Matrix4x4& projection, bool overlay);
     void DrawUI(int width, int height);
+    // The scaled 3D view (Renderer_Scale.cpp): Begin binds a framebuffer of the scaled size and
+    // returns false when the view is drawn directly; Finish stretches it over the target.
+    bool BeginScaledView(int width, int height);
+    void FinishScaledView();
+    void ReleaseScaledView();
 
     Engine& engine_;
     RenderSettings settings_;
     RenderCounters counters_;
     std::unique_ptr<Gpu> gpu_;
     int drawHook_ = 0;
+    render::RenderScale scale_;
+    float viewScale_ = 1;    // of the frame being drawn
+    double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
 };
 
 }  // namespace fw

@@ -200,6 +200,7 @@ void Renderer::DrawUI(int width, int height) {
         }
     }
     counters_.uiMeshes = uc.meshes;
+    FinishScaledView();  // the overlay is drawn at the target's full resolution
     if (g.ui.vertices().empty() && g.uiModels.empty()) return;
     // Overlay: screen pixels from the bottom left, z toward the viewer mirrored as in the scene.
     const Matrix4x4 proj =

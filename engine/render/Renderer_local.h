@@ -137,5 +137,16 @@ struct fw::Renderer::Gpu {
     std::vector<render::UiModel> uiModels;
     Matrix4x4 lastViewProjection;  // of the last camera drawn (world canvases)
 
+    // The scaled 3D view's framebuffer (sized on demand) and the target it is stretched over.
+    struct ScaledView {
+        GLuint fbo = 0, colour = 0, depth = 0;  // colour: a texture, drawn over the target
+        GLuint quadVao = 0, quadVbo = 0;        // the stretched quad, in UiVertex layout
+        int width = 0, height = 0;              // of the framebuffer's storage
+        int drawWidth = 0, drawHeight = 0;      // of this frame's view
+        int targetWidth = 0, targetHeight = 0;  // of the target
+        GLint target = 0;                       // the framebuffer bound when the frame began
+        bool active = false;                    // this frame's view is in `fbo`
+    } scaled;
+
     render::GpuMesh& Mesh(int key);
 };

@@ -54,6 +54,7 @@ void AdManager::Init() {
 void AdManager::OnDestroy() {
     HoldInput(false);
     Unsubscribe();
+    if (IsPlayingAD) HoldGame(false);
 }
 
 void AdManager::HoldInput(bool hold) {
@@ -100,6 +101,7 @@ void AdManager::ShowRewardAD(const std::string& place, CallBack done, CallBack f
         rewardFailedCallBack = std::move(failed);
         SDKBundle::TrackDesignEvent("ad_" + place + "_Reward_Showed");
         IsPlayingAD = true;
+        HoldGame(true);
         fw::AdNetwork::Current().ShowRewarded();
         return;
     }
@@ -142,6 +144,7 @@ void AdManager::OnRewardEarned() {
 
 void AdManager::OnRewardedFailedToShow() {
     SDKBundle::TrackDesignEvent("ad_" + AdName + "_Reward_FailedShow");
+    HoldGame(false);
     CallBack failed = std::move(rewardFailedCallBack);
     rewardFailedCallBack = nullptr;
     if (failed) failed();
@@ -149,6 +152,7 @@ void AdManager::OnRewardedFailedToShow() {
 
 void AdManager::OnRewardedClosed() {
     IsPlayingAD = false;
+    HoldGame(false);
 }
 
 void AdManager::ShowInterstitialAD() {
@@ -162,6 +166,7 @@ void AdManager::ShowInterstitialAD() {
         isReadyInterTime = false;
         curInterTime = 0;
         IsPlayingAD = true;
+        HoldGame(true);
         net.ShowInterstitial();
         return;
     }
@@ -175,6 +180,13 @@ void AdManager::OnInterstitialClosed() {
     curInterTime = 0;
     isReadyInterTime = false;
     IsPlayingAD = false;
+    HoldGame(false);
+}
+
+void AdManager::HoldGame(bool held) {
+    // The level's clock, tweens, timers and physics run on game time; a full-screen ad stops them
+    // until it closes. The ad's own countdown runs on real time.
+    if (fw::Engine* e = fw::Engine::TryCurrent()) e->time().SetScaledHeld(held);
 }
 
 void AdManager::SetRewardAdCount(int count) {

@@ -6,9 +6,12 @@
 // has paid out, the next is allowed once SDKBundle::settings.interstitialIntervalTime seconds of
 // game time have passed (counted from the interstitial's close, or from the reward).
 // Rewards: the done callback runs 0.1 s of game time after the network reports the reward, on
-// the frame loop; the network's input catch covers the UI from the reward until then. Counters: completed
-// rewarded videos ("PLAYER_AD_COUNT") and shown interstitials ("PLAYER_INTERSTITIAL_AD_COUNT") persist;
-// reaching 1, 5, 10, 15 or 20 sends the app event "ad_Reward_Count_5" (or "ad_Interstitial_Count_5").
+// the frame loop; the network's input catch covers the UI from the reward until then. While a
+// rewarded video or an interstitial is on screen game time stands still (the level's clock,
+// tweens, timers and physics); the reward's 0.1 s therefore runs once the video has closed.
+// Counters: completed rewarded videos ("PLAYER_AD_COUNT") and shown interstitials
+// ("PLAYER_INTERSTITIAL_AD_COUNT") persist; reaching 1, 5, 10, 15 or 20 sends the app event
+// "ad_Reward_Count_5" (or "ad_Interstitial_Count_5").
 
 #include <functional>
 #include <string>
@@ -69,6 +72,8 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
     bool IsPlayingAD = false;      // from the start of a show until the ad closes
 
   private:
+    /// Holds game time (true) while a full-screen ad shows, and lets it run again (false).
+    static void HoldGame(bool held);
     void Milestone(const char* kind, int count);
     /// Takes (true) or gives back (false) the network's input catch; once each way.
     void HoldInput(bool hold);

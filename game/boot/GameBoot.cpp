@@ -22,12 +22,14 @@
 #include "game/boot/PlayerComponents.h"
 #include "game/boot/WindowClasses.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/bot/SolutionHint.h"
 #include "game/frame/CoDelegator.h"
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/main/HintButton.h"
 
 namespace {
 
@@ -60,6 +62,9 @@ void GameBoot::RegisterComponents() {
     fw::ComponentRegistry::Register<VellGames::AdManager>("AdManager");
     RegisterPlayerComponents();
     RegisterObjectComponents();
+    fw::ComponentRegistry::Register<HintButton>("HintButton");
+    // The HUD's hint shows the next target of the level's solution, which the bot's module reads.
+    HintButton::showHint = &SolutionHint::ShowForCurrentLevel;
 }
 
 void GameBoot::Start(fw::Engine& engine, const Options& options) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdNetwork.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -20,6 +21,9 @@ constexpr const char* kDeclineSkin = "EndWindow/Root/SkinUnlock/btnCollect";
 constexpr const char* kPlainReward = "EndWindow/Root/Reward/btnCollect";
 constexpr const char* kFailWindow = "EndFailWindow";
 constexpr const char* kFailRestart = "EndFailWindow/Root/Reward/btnAD";
+constexpr const char* kGiftWindow = "GiftWindow";
+constexpr const char* kGiftFree = "GiftWindow/Root/bg/btnGet";
+constexpr const char* kGiftVideo = "GiftWindow/Root/bg/btnADSkip";
 // The rating prompt (once, on reaching level number 4): declined, so the bot rates nothing.
 constexpr const char* kRateWindow = "RateWindow";
 constexpr const char* kRateNo = "RateWindow/Root/BG/btnNo";
@@ -153,6 +157,12 @@ void AutoplayBot::Update() {
         // The skin offer comes first when there is one; its decline and the reward button each
         // become tappable only once their panel has grown in.
         if (!finger_.Tap(kDeclineSkin)) finger_.Tap(kPlainReward);
+        return;
+    }
+    if (BotFinger::WindowOpen(kGiftWindow)) {
+        // The offer shows one take button: the free one, or the video one, tapped once a video
+        // has loaded (a tap before would only bring the "not ready" tip).
+        if (!finger_.Tap(kGiftFree) && fw::AdNetwork::Current().IsRewardedReady()) finger_.Tap(kGiftVideo);
         return;
     }
     if (runner_->Update(now, *player, *level) == SolutionRunner::Status::Failed)

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 // The keys a step may carry: exactly one action, plus modifiers.
-const char* const kActions[] = {"walk", "face", "wait", "until", "laydown", "tap", "window"};
+const char* const kActions[] = {"walk", "face", "wall", "wait", "until", "laydown", "tap", "window"};
 const char* const kModifiers[] = {"within", "timeout", "note"};
 
 // Longest single wait or step timeout accepted, seconds: a level is given up after 180 s anyway.
@@ -47,16 +47,16 @@ std::string ReadStep(const json& node, SolutionStep& step) {
             action = it.key();
         } else if (!IsModifier(it.key())) {
             return fmt::format(
-                "unknown key \"{}\" (actions: walk, face, wait, until, laydown, tap, window; "
+                "unknown key \"{}\" (actions: walk, face, wall, wait, until, laydown, tap, window; "
                 "also within, timeout, note)",
                 it.key());
         }
     }
-    if (action.empty()) return "no action (walk, face, wait, until, laydown, tap or window)";
+    if (action.empty()) return "no action (walk, face, wall, wait, until, laydown, tap or window)";
     const json& v = node.at(action);
 
-    if (action == "walk" || action == "face") {
-        step.kind = action == "walk" ? StepKind::Walk : StepKind::Face;
+    if (action == "walk" || action == "face" || action == "wall") {
+        step.kind = action == "walk" ? StepKind::Walk : action == "face" ? StepKind::Face : StepKind::Wall;
         const std::string bad = fmt::format("\"{}\" expects [x, z], [x, y, z] or an object path", action);
         if (v.is_array() && (v.size() == 2 || v.size() == 3)) {
             double x = 0, z = 0;
@@ -109,7 +109,8 @@ std::string ReadStep(const json& node, SolutionStep& step) {
 
     if (auto it = node.find("within"); it != node.end()) {
         double d = 0;
-        if (step.kind != StepKind::Walk) return "\"within\" belongs to a walk";
+        if (step.kind != StepKind::Walk && step.kind != StepKind::Wall)
+            return "\"within\" belongs to a walk or a wall step";
         if (!FiniteNumber(*it, d) || d <= 0 || d > 10)
             return "\"within\" expects a distance above 0, up to 10";
         step.within = static_cast<float>(d);

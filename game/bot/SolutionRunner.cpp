@@ -7,6 +7,7 @@
 #include "engine/log/Trace.h"
 #include "game/bot/BotFinger.h"
 #include "game/levels/SceneView.h"
+#include "game/player/Player2DView.h"
 #include "game/player/PlayerView.h"
 
 namespace {
@@ -101,6 +102,8 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
             return Walk(step, first, now, player, level);
         case StepKind::Face:
             return Face(step, player, level);
+        case StepKind::Wall:
+            return Wall(step, first, now, player, level);
         case StepKind::Wait:
             finger_.Release();
             if (now - stepStart_ >= step.seconds) Next();
@@ -196,5 +199,64 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
     }
     hadControl_ = control;
     steerRefused_ = !finger_.Steer(StickFor(toTarget), refresh);
+    return Status::Running;
+}
+
+SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first, double now,
+                                            PlayerView& player, SceneView& level) {
+    (void)player;
+    if (first) {
+        figureSeen_ = false;
+        figureControl_ = false;
+        wallSide_ = 0;
+        bestTime_ = now;
+        best_ = INFINITY;
+    }
+    // The figure of the plane the character is in: the one shown.
+    Player2DView* figure = nullptr;
+    for (const auto& plane : level.scene2DViews)
+        if (auto* f = dynamic_cast<Player2DView*>(plane->player2DView.get()); f && f->Tran.activeSelf())
+            figure = f;
+    if (!figure) {
+        // Not in yet (the character still walks in): wait. Gone again: it left by a door.
+        if (figureSeen_) {
+            Next();
+            return Status::Running;
+        }
+        finger_.Release();
+        if (now - stepStart_ > kStuckSeconds) return Fail("the character is not inside a wall plane");
+        return Status::Running;
+    }
+    figureSeen_ = true;
+    fw::Vector3 target;
+    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
+    fw::Transform* me = figure->Tran.get();
+    // Along the surface: the figure's facing when steered right, and how far the target lies that way.
+    const fw::Vector3 right =
+        fw::Quaternion::Euler(Player2DView::MoveDirOf(figure->dirType, true)) * fw::Vector3::forward();
+    const float along = fw::Vector3::Dot(target - me->position(), right);
+    const float distance = std::fabs(along);
+    if (distance <= step.within) {
+        Next();
+        return Status::Running;
+    }
+    const bool control = figure->isHandle;
+    if (control) {
+        if (distance < best_ - kProgress) {
+            best_ = distance;
+            bestTime_ = now;
+        } else if (now - bestTime_ > kStuckSeconds) {
+            return Fail(fmt::format("the figure is stuck {:.2f} along the wall from the target", distance));
+        }
+    } else {
+        bestTime_ = now;
+    }
+    const int side = along > 0 ? 1 : -1;
+    // A figure that has just taken control ignored the drags before it (the entry clears the
+    // drag), so the stick is pushed again; likewise when the side changes.
+    const bool refresh = (control && !figureControl_) || side != wallSide_;
+    figureControl_ = control;
+    wallSide_ = side;
+    finger_.Steer(fw::Vector2(static_cast<float>(side), 0.1f), refresh);
     return Status::Running;
 }

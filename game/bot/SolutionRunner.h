@@ -59,18 +59,23 @@ class SolutionRunner {
     static std::string Target(const SolutionStep& step, SceneView& level, fw::Vector3& out);
     /// One frame of a face step.
     Status Face(const SolutionStep& step, PlayerView& player, SceneView& level);
+    /// One frame of a wall step: the flat figure steered along its surface.
+    Status Wall(const SolutionStep& step, bool first, double now, PlayerView& player, SceneView& level);
     /// One frame of a walk; `first` on the frame the step begins.
     Status Walk(const SolutionStep& step, bool first, double now, PlayerView& player, SceneView& level);
 
     const Solution& solution_;
     BotFinger& finger_;
-    size_t index_ = 0;           // the current step
-    bool started_ = false;       // the current step has begun
-    double stepStart_ = 0;       // game time the current step began, seconds
-    float best_ = 0;             // Walk: the closest the character has come, world units
-    double bestTime_ = 0;        // Walk: game time of the last gain, seconds
-    bool hadControl_ = false;    // the character had control in the previous frame
-    bool tapped_ = false;        // LayDown: the button has been tapped
-    bool steerRefused_ = false;  // Walk: the last push of the stick could not be made
+    size_t index_ = 0;            // the current step
+    bool started_ = false;        // the current step has begun
+    double stepStart_ = 0;        // game time the current step began, seconds
+    float best_ = 0;              // Walk: the closest the character has come, world units
+    double bestTime_ = 0;         // Walk: game time of the last gain, seconds
+    bool hadControl_ = false;     // the character had control in the previous frame
+    bool tapped_ = false;         // LayDown: the button has been tapped
+    bool steerRefused_ = false;   // Walk: the last push of the stick could not be made
+    bool figureSeen_ = false;     // Wall: the figure has been shown during this step
+    bool figureControl_ = false;  // Wall: the figure had control in the previous frame
+    int wallSide_ = 0;            // Wall: the stick's side last pushed (+1 right, -1 left)
     std::string failure_;
 };

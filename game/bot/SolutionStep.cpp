@@ -8,6 +8,9 @@ std::string SolutionStep::Describe() const {
             return hasPoint ? fmt::format("walk to [{:g}, {:g}]", point.x, point.y) : "walk to " + path;
         case StepKind::Face:
             return hasPoint ? fmt::format("face [{:g}, {:g}]", point.x, point.y) : "face " + path;
+        case StepKind::Wall:
+            return hasPoint ? fmt::format("along the wall to [{:g}, {:g}]", point.x, point.y)
+                            : "along the wall to " + path;
         case StepKind::Wait:
             return fmt::format("wait {:g} s", seconds);
         case StepKind::Until:

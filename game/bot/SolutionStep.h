@@ -15,6 +15,7 @@ enum class StepKind {
     LayDown,  // tap the HUD's lay-down button once it is offered
     Tap,      // tap a window control by its path
     Window,   // wait until a window is open
+    Wall,     // steer the flat figure of the wall plane the character is in, along its surface
 };
 
 /// The character states an "until" step waits for.
@@ -28,11 +29,11 @@ enum class BotCondition {
 struct SolutionStep {
     StepKind kind = StepKind::Wait;
     int index = 0;          // 1-based position in the file, for messages
-    bool hasPoint = false;  // Walk: `point` is the target (else `path`)
-    fw::Vector2 point;      // Walk: level x and z (the level's own axes), world units
-    std::string path;       // Walk: object path below the item root; Tap: "Window/Root/ctl";
+    bool hasPoint = false;  // Walk, Face, Wall: `point` is the target (else `path`)
+    fw::Vector2 point;      // Walk, Face, Wall: level x and z (the level's own axes), world units
+    std::string path;       // Walk, Face, Wall: object path below the item root; Tap: "Window/Root/ctl";
                             // Window: a window class name
-    float within = 0.3f;    // Walk: arrival distance on the ground plane, world units
+    float within = 0.3f;    // Walk: arrival distance on the ground plane; Wall: along the surface
     float seconds = 0;      // Wait: game time, seconds
     BotCondition condition = BotCondition::Control;  // Until
     float timeout = 0;  // any step: fail after this much game time (0: only the level limit)

@@ -45,11 +45,30 @@ const std::vector<SceneView::TagRow>& SceneView::TagTable() {
              crate->Show();
              s.crateViews.push_back(std::move(crate));
          }},
-        {"Scene2D", nullptr},   // Scene2DView: InitSceneItem(); scene2DViews
+        {"Scene2D",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto plane = std::make_shared<Scene2DView>(o);
+             plane->InitSceneItem();
+             s.scene2DViews.push_back(std::move(plane));
+         }},
         {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
-        {"Coin", nullptr},      // CoinView: SetData(); coinList
-        {"Gift", nullptr},      // GiftView: SetData(); gift, at most one
-        {"Animal", nullptr},    // AnimalView: SetData(); animalList
+        {"Coin",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto coin = std::make_shared<CoinView>(o);
+             coin->SetData();
+             s.coinList.push_back(std::move(coin));
+         }},
+        {"Gift",
+         [](SceneView& s, fw::SceneObject* o) {
+             s.gift = std::make_shared<GiftView>(o);
+             s.gift->SetData();
+         }},
+        {"Animal",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto animal = std::make_shared<AnimalView>(o);
+             animal->SetData();
+             s.animalList.push_back(std::move(animal));
+         }},
     };
     return table;
 }
@@ -131,7 +150,10 @@ void SceneView::CheckParts(fw::SceneObject* root) {
 void SceneView::Reset() {
     if (keyView) keyView->Reset();
     for (const auto& crate : crateViews) crate->Reset();
-    // Then, once their views exist: every wall plane, every elevator, every coin, every animal.
+    for (const auto& plane : scene2DViews) plane->Reset();
+    // Then, once their views exist: every elevator.
+    for (const auto& coin : coinList) coin->Reset();
+    for (const auto& animal : animalList) animal->Reset();
     // The exit door, the gift and the guide marks stay.
 }
 
@@ -139,14 +161,22 @@ void SceneView::ClearData() {
     if (cleared_) return;  // recycling twice would hand the same level object out twice
     cleared_ = true;
     Reset();
-    // ClearData of every wall plane and elevator come first once they are wrapped.
+    for (const auto& plane : scene2DViews) plane->ClearData();
+    // ClearData of every elevator follows once they are wrapped.
     for (const auto& crate : crateViews) crate->ClearData();
-    // Then of every animal and coin once they are wrapped.
+    for (const auto& animal : animalList) animal->ClearData();
+    // A collected coin is cleared already; clearing it again only hides it.
+    for (const auto& coin : coinList) coin->ClearData();
     if (keyView) keyView->ClearData();
     keyView.reset();
+    if (gift) gift->ClearData();
+    gift.reset();
     // Dropping the views removes every contact subscription they made: the pooled level object
     // reports only through the views of its next assembly.
     crateViews.clear();
+    scene2DViews.clear();
+    coinList.clear();
+    animalList.clear();
     items_.clear();
     keyGo_.Reset();
     endDoorGo_.Reset();
@@ -161,12 +191,14 @@ fw::Vector3 SceneView::GetEndDoorPos() const {
 }
 
 void SceneView::ChangeSkin() {
-    // SetSkin() of the wall figure of every wall plane, then of every elevator, once the wall
-    // planes and elevators are wrapped.
+    for (const auto& plane : scene2DViews)
+        if (plane->player2DView) plane->player2DView->SetSkin();
+    // Then the rider of every elevator, once elevators are wrapped.
 }
 
 void SceneView::Player2dMove() {
-    // The per-frame step of each wall plane's figure, once wall planes are wrapped.
+    for (const auto& plane : scene2DViews)
+        if (plane->player2DView) plane->player2DView->Update();
 }
 
 fw::SceneObject* SceneView::Mark(int stage) const {

@@ -23,8 +23,12 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "game/levels/Scene2DView.h"
+#include "game/objects/AnimalView.h"
+#include "game/objects/CoinView.h"
 #include "game/objects/CrateView.h"
 #include "game/objects/EndDoorView.h"
+#include "game/objects/GiftView.h"
 #include "game/objects/KeyView.h"
 
 class SceneView {
@@ -58,6 +62,15 @@ class SceneView {
     std::shared_ptr<KeyView> keyView;
     /// The level's crates, in child order; emptied by ClearData.
     std::vector<std::shared_ptr<CrateView>> crateViews;
+    /// The level's wall planes, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<Scene2DView>> scene2DViews;
+    /// The level's gift; null when the level has none, and after ClearData. A gift the character
+    /// has taken keeps its (cleared) view until then.
+    std::shared_ptr<GiftView> gift;
+    /// The level's coins, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<CoinView>> coinList;
+    /// The level's animals, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<AnimalView>> animalList;
 
     /// The level object's transform; null once the object is gone.
     fw::Transform* Tran() const;

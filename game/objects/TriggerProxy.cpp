@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 
@@ -40,4 +41,16 @@ void TriggerProxy::OnTriggerStay(fw::Collider* other) {
 
 void TriggerProxy::OnTriggerExit(fw::Collider* other) {
     Forward(ExitGO, other);
+}
+
+TriggerProxy* TriggerProxy::SubscribeEnter(fw::SceneObject* o, const void* owner,
+                                           std::function<void(fw::SceneObject*)> fn, const char* who,
+                                           const char* consequence) {
+    TriggerProxy* tp = o ? o->GetComponent<TriggerProxy>() : nullptr;
+    if (tp)
+        tp->EnterGO.Add(owner, std::move(fn));
+    else
+        fw::Log::ErrorF("{}: {} has no TriggerProxy; {}", who, o ? o->name() : std::string("<none>"),
+                        consequence);
+    return tp;
 }

@@ -93,6 +93,13 @@ class TriggerProxy : public fw::Component {
     /// Removes every subscriber of `owner` from all four lists.
     void RemoveAll(const void* owner);
 
+    /// The TriggerProxy on `o` with `fn` subscribed to its EnterGO for `owner` (a view's
+    /// constructor). When `o` has none: null and the error line "<who>: <o's name> has no
+    /// TriggerProxy; <consequence>".
+    static TriggerProxy* SubscribeEnter(fw::SceneObject* o, const void* owner,
+                                        std::function<void(fw::SceneObject*)> fn, const char* who,
+                                        const char* consequence);
+
     void OnEnable() override;
     void OnTriggerEnter(fw::Collider* other) override;
     void OnTriggerStay(fw::Collider* other) override;

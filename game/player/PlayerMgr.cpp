@@ -7,8 +7,10 @@
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"
 #include "game/objects/ButtonView.h"
+#include "game/objects/DoorView.h"
 #include "game/objects/GiftView.h"
 #include "game/objects/ItemType.h"
+#include "game/player/Player2DView.h"
 #include "game/player/PlayerView.h"
 
 namespace {
@@ -173,9 +175,16 @@ void PlayerMgr::OnOpenDoor() {
     if (PlayerView* p = Ready()) p->MoveToEndDoor();
 }
 
-// The door passages arrive with the doors and wall planes that send these kinds.
-void PlayerMgr::OnMoveToDoor(const BoxedArgs&) {}
-void PlayerMgr::OnOutToDoor(const BoxedArgs&) {}
+void PlayerMgr::OnMoveToDoor(const BoxedArgs& objs) {
+    DoorView* door = Unbox<DoorView*>(objs, 0);
+    if (PlayerView* p = Ready()) p->MoveToDoor(door);
+}
+
+void PlayerMgr::OnOutToDoor(const BoxedArgs& objs) {
+    Player2DView* figure = Unbox<Player2DView*>(objs, 0);
+    DoorView* door = Unbox<DoorView*>(objs, 1);
+    if (PlayerView* p = Ready()) p->OutToDoor(figure, door);
+}
 
 void PlayerMgr::OnTryOpenDoor(const BoxedArgs& objs) {
     ButtonView* button = Unbox<ButtonView*>(objs, 0);

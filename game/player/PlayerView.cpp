@@ -77,6 +77,7 @@ void PlayerView::ResetPos() {
     // are, and a death's hold on control ends.
     ++attempt_;
     dead_ = false;
+    drowning_ = false;
     for (const fw::TweenHandle& t : scripted_) t.Kill();
     scripted_.clear();
     // A drowning cut short leaves its splash out of the pool; it goes back now.
@@ -94,6 +95,9 @@ void PlayerView::ResetPos() {
     crateTran.SetActive(false);
     keyTran.SetActive(false);
     canvasTran.SetActive(false);
+    // A passage cut short leaves the sparkle's object hidden; it is on again (and stays unseen
+    // while the carried key is hidden).
+    if (fw::ParticleSystem* fx = keyFx.Get()) fx->gameObject()->SetActive(true);
     // Laid crates go back to the pool; the list owns their views.
     for (const auto& clone : crateCloneList) clone->ClearData();
     crateCloneList.clear();

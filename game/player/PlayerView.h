@@ -49,11 +49,13 @@
 #include "game/objects/CrateCloneView.h"
 #include "game/objects/CrateView.h"
 #include "game/objects/KeyView.h"
-#include "game/player/State.h"
+#include "game/objects/State.h"
 
-// Level objects that arrive with their own views later; the character only passes them on.
+// Level objects the character only passes on.
 class ButtonView;
+class DoorView;
 class GiftView;
+class Player2DView;
 
 class PlayerView {
   public:
@@ -160,12 +162,24 @@ class PlayerView {
     /// "death" plays, 1.5 s after that the level failed window opens.
     void AcrossAnimal();
     /// Death by water: control off, "drown", items hidden, camera follow off, body kinematic,
-    /// splash; the character sinks 1 unit over 2 s, then the level failed window opens.
+    /// splash; the character sinks 1 unit over 2 s, then the level failed window opens. Once per
+    /// attempt: a second report while it sinks (or after) changes nothing.
     void DrownWater();
     /// True from a death until the next ResetPos.
     bool isDead() const { return dead_; }
 
-    // ---- The exit walk and what crosses a door (PlayerView_Doors.cpp).
+    // ---- Door passages, the exit walk and what crosses a door (PlayerView_Doors.cpp).
+    /// The character walked into `doorView` (MoveToDoor): control off, body kinematic; a wall door
+    /// walks it 0.7 behind the doorway in 0.8 s (0.4 s with double speed), a hatch to its centre at
+    /// `speed` and 3 below in 0.5 s (0.3 s), then the door's figure takes over and ChangeTo2D is
+    /// sent; an elevator door hands it to the elevator instead. Ignored while canMoveDoor is clear
+    /// or the guide waits at its jump stage.
+    void MoveToDoor(DoorView* doorView);
+    /// The figure `player` left its plane by `doorView`: the character takes over its item and
+    /// walks out of the door in 1.2 s (0.6 s), or rises out of a hatch in 0.8 s and is pushed on
+    /// for 0.4 s (0.2 s); the camera glides along; control returns and ChangeTo3D is sent. Nothing
+    /// without a door.
+    void OutToDoor(Player2DView* player, DoorView* doorView);
     /// The exit door opened: control off for good, body kinematic, key hidden, HUD hidden; after
     /// 1.0 s (0.5 s with double speed, read now) the character walks to the door's target point
     /// in 1.0 s and sends CloseDoor.
@@ -188,6 +202,9 @@ class PlayerView {
     void SetSkin();
     /// The name of the skin model for a skin id: "char_01" for 1, else "Skin_0" + id.
     static std::string SkinName(int skinId);
+    /// The model of `skins` to wear for skin id `skinId`: SkinName(skinId) when one is listed,
+    /// else "char_01", with the error line "<who>: skin id <id> has no model ...; wearing char_01".
+    static std::string SkinToWear(const std::vector<fw::TranRef>& skins, int skinId, const char* who);
 
     // ---- Stick, velocity and speed (PlayerView_Move.cpp).
     /// Turns to the stick direction `dir` (world x-z; any length, zero included): yaw =
@@ -225,6 +242,9 @@ class PlayerView {
     /// Shows (true) or hides the HUD's lay-down button. The HUD sits above this module
     /// (game/README.md), so it sets this when it is made; empty without a HUD.
     static inline std::function<void(bool)> layDownButton;
+    /// Draws a gift offer and opens the gift window (GiftWindow.OpenWin). The window sits above
+    /// this module, so the start-up sets this; empty before, and the gift then opens nothing.
+    static inline std::function<void()> giftOffer;
 
     // ---- Guide hooks (PlayerView.cpp): each sends its message when the guide is not finished
     // and waits at the hook's stage.
@@ -270,6 +290,7 @@ class PlayerView {
 
     bool layDownOffered_ = false;
     bool dead_ = false;                      // a death ended this attempt
+    bool drowning_ = false;                  // this attempt's drowning has begun (one per death)
     int attempt_ = 0;                        // bumped by ResetPos: ends every running sequence
     std::vector<fw::TweenHandle> scripted_;  // position tweens of this attempt
     fw::Handle<fw::SceneObject> splash_;     // the drowning's splash until it goes back to the pool

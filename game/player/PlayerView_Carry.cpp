@@ -9,7 +9,6 @@
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/WindowMgr.h"
 
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
@@ -163,6 +162,6 @@ void PlayerView::TryPickUpCrate(ButtonView* buttonView) {
 void PlayerView::PickUpGift(GiftView* gift) {
     if (!handleEnable) return;
     StopMove();
-    WindowMgr::Instance().OpenWindow("GiftWindow");
+    if (giftOffer) giftOffer();
     if (gift) gift->ClearData();
 }

@@ -38,6 +38,10 @@ void PlayerView::AcrossAnimal() {
 }
 
 void PlayerView::DrownWater() {
+    // The sinking character touches the water again as it goes down; a second sink tween (and a
+    // second failed window) would follow from each report.
+    if (drowning_) return;
+    drowning_ = true;
     dead_ = true;
     handleEnable = false;
     if (fw::Animator* a = Ani()) a->Play("drown", 0);
@@ -49,8 +53,6 @@ void PlayerView::DrownWater() {
     fw::Transform* t = Tran.get();
     if (!t) return;
     const fw::Vector3 p = t->position();
-    // A second report while the first splash is out returns that one first.
-    if (fw::SceneObject* old = splash_.Get()) ObjectPool::Instance().Recycle(old, false);
     splash_ = fw::Handle<fw::SceneObject>(ObjectPool::Instance().Get("Particle", "fx_WaterSplash", false));
     if (fw::SceneObject* s = splash_.Get()) {
         s->transform()->SetPosition(p);

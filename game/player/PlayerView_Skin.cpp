@@ -19,21 +19,28 @@ void PlayerView::InitSkin() {
     SetSkin();
 }
 
+namespace {
+
+bool Listed(const std::vector<fw::TranRef>& skins, const std::string& name) {
+    return std::any_of(skins.begin(), skins.end(), [&](const fw::TranRef& s) {
+        return s.gameObject() && s.gameObject()->name() == name;
+    });
+}
+
+}  // namespace
+
+std::string PlayerView::SkinToWear(const std::vector<fw::TranRef>& skins, int skinId, const char* who) {
+    const std::string wanted = SkinName(skinId);
+    if (Listed(skins, wanted)) return wanted;
+    // A hand-edited save or a shop row naming a model that does not exist: wear the default skin
+    // for now and leave the save as it is, so a later content fix shows the right one.
+    fw::Log::ErrorF("{}: skin id {} has no model \"{}\"; wearing char_01", who, skinId, wanted);
+    return SkinName(1);
+}
+
 void PlayerView::SetSkin() {
-    const int id = UseItemId();
-    std::string wanted = SkinName(id);
-    auto named = [&](const std::string& name) {
-        return std::any_of(skinList.begin(), skinList.end(), [&](const fw::TranRef& s) {
-            return s.gameObject() && s.gameObject()->name() == name;
-        });
-    };
-    if (!named(wanted)) {
-        // A hand-edited save or a shop row naming a model that does not exist: wear the default
-        // skin for now and leave the save as it is, so a later content fix shows the right one.
-        fw::Log::ErrorF("PlayerView: skin id {} has no model \"{}\"; wearing char_01", id, wanted);
-        wanted = SkinName(1);
-        if (!named(wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
-    }
+    const std::string wanted = SkinToWear(skinList, UseItemId(), "PlayerView");
+    if (!Listed(skinList, wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
     playerAni = nullptr;
     for (const fw::TranRef& skin : skinList) {
         fw::SceneObject* o = skin.gameObject();

@@ -142,20 +142,39 @@ TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
     const json& save = r.state["save"];
     EXPECT_EQ(save["CURSCENE_ID"], 6);
     EXPECT_EQ(save["SCENE_ID"], 6);
-    // Five plain rewards of 70 to 100 coins, and nothing else paid; the skin offer after the third
-    // level end was declined, so skin 2 is complete (highest level 3) and two more ends moved its
-    // successor on.
-    ASSERT_EQ(r.payments.size(), 5u);
-    int paid = 0;
+    // Five plain rewards of 70 to 100 coins and the coins collected on the way (10 to 19 each),
+    // nothing else; the skin offer after the third level end was declined, so skin 2 is complete
+    // (highest level 3) and two more ends moved its successor on.
+    int paid = 0, rewards = 0, coins = 0;
     for (int p : r.payments) {
-        EXPECT_GE(p, 70);
-        EXPECT_LE(p, 100);
+        if (p >= 70) {
+            EXPECT_LE(p, 100);
+            ++rewards;
+        } else {
+            EXPECT_GE(p, 10);
+            EXPECT_LT(p, 20);
+            ++coins;
+        }
         paid += p;
     }
+    EXPECT_EQ(rewards, 5);
+    EXPECT_GT(coins, 0);
     EXPECT_EQ(save["Gold"], paid);
     EXPECT_EQ(save["CUR_MAX_LEVELSKIN"], 3);
     EXPECT_EQ(save["PROGRESS"], 2);
     EXPECT_NE(r.out.find("autoplay: 5 levels completed in "), std::string::npos) << r.out;
+}
+
+TEST_F(LevelSolutionsTest, AfterTheLastFilePlayGoesOnWithTheFourth) {
+    BotRun r =
+        Play({"--levels", "2", "--pref", "SCENE_ID=25", "--pref", "CURSCENE_ID=25", "--pref", "Guild=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.autoplay.size(), 3u) << r.out;
+    EXPECT_EQ(r.autoplay[0]["file"], "Scene_25");
+    EXPECT_EQ(r.autoplay[1]["level"], 26);
+    EXPECT_EQ(r.autoplay[1]["file"], "Scene_04");
+    EXPECT_EQ(r.state["save"]["SCENE_ID"], 5);
+    EXPECT_EQ(r.state["save"]["CURSCENE_ID"], 27);
 }
 
 TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) {

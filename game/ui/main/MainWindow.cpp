@@ -18,10 +18,12 @@
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
 #include "game/player/JoystickProxy.h"
+#include "game/player/Player2DView.h"
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/gift/SettingWindow.h"
+#include "game/ui/gift/TipWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/KeyboardStick.h"
 #include "game/ui/shop/CurrencyMgr.h"
@@ -97,6 +99,12 @@ void MainWindow::InitCtrl() {
         else
             HindLayDown();
     };
+    // The wall planes' flat figure reads the stick the same way.
+    Player2DView::hudStick = [self, this](fw::Vector2& dir) {
+        if (!self.Get() || !hasOpen) return false;
+        dir = ctrlDir_;
+        return IsDrag;
+    };
     // Keys act as a finger on the touch area, so they only steer while this window is open.
     keyStick = Util::AddMissingComponent<KeyboardStick>(root);
     keyStick->SetTargets(etCtrl, Util::GetChildControl<fw::RectTransform>(root, "Root/Joystick"),
@@ -119,9 +127,9 @@ std::optional<fw::Vector3> PlayerPosition() {
     return p->Tran->position();
 }
 
-// The skip (1) or restart (0) confirmation.
-void OpenTip(int tipType) {
-    fw::Log::InfoF("MainWindow: the {} confirmation is not built yet", tipType == 1 ? "skip" : "restart");
+// The skip or restart confirmation.
+void OpenTip(TipType tipType) {
+    if (TipWindow* tip = TipWindow::Instance()) tip->OpenWin(tipType);
 }
 
 }  // namespace
@@ -314,11 +322,11 @@ void MainWindow::OnBtnSkinClick() {
 }
 
 void MainWindow::OnBtnSkipClick() {
-    OpenTip(1);
+    OpenTip(TipType::Skip);
 }
 
 void MainWindow::OnBtnRestartClick() {
-    OpenTip(0);
+    OpenTip(TipType::Restart);
 }
 
 void MainWindow::OnBtnSettingClick() {

@@ -1,10 +1,13 @@
 #include "game/ui/shop/ShopMgr.h"
 
+#include <limits>
+
 #include "engine/log/Log.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaturatingAdd.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/SavedInt.h"
 #include "game/util/ToolMgr.h"
 
@@ -73,6 +76,23 @@ void ShopMgr::TryUnLockItem(int itemId) {
     LocalSave::Transaction tx;
     info->UnLock();
     for (auto& item : itemInfoList) item->Refresh();
+}
+
+bool ShopMgr::BuyItem(int itemId) {
+    ShopItemInfo* info = GetItemInfo(itemId);
+    if (!info) {
+        fw::Log::Error("iteminfo is null:" + std::to_string(itemId));
+        return false;
+    }
+    CurrencyMgr& coins = CurrencyMgr::Instance();
+    const int price = info->refShop->Param;
+    if (coins.Gold() < price) return false;
+    // A kill between the payment and the unlock must leave neither or both.
+    LocalSave::Transaction tx;
+    coins.SetGold(price == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                           : SaturatingAdd(coins.Gold(), -price, "Gold"));
+    TryUnLockItem(itemId);
+    return true;
 }
 
 void ShopMgr::AddProgress() {

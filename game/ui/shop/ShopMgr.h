@@ -36,6 +36,10 @@ class ShopMgr : public Singleton<ShopMgr> {
     ShopItemInfo* GetItemInfo(int itemId);
     /// Unlocks the item and refreshes every item; an unknown id logs "iteminfo is null:<id>".
     void TryUnLockItem(int itemId);
+    /// The shop's buy: when the balance covers the item's price (its row's Param), pays it and
+    /// unlocks the item (as TryUnLockItem), the payment and the unlock in one save step. False,
+    /// with nothing changed, when the balance is short or no item has the id (error line).
+    bool BuyItem(int itemId);
     /// Counts one completed level: every third raises MaxLevel and resets Progress to 0.
     void AddProgress();
     /// MaxLevel below 10.

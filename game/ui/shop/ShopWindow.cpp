@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/frame/LocalAssetMgr.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/Send.h"
 #include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
@@ -67,6 +68,14 @@ const nlohmann::json* NodeAt(const nlohmann::json& root, const std::string& path
     return node;
 }
 
+// The bus subscriptions while the window is open, in registration order (InitMsg, ClearMsg).
+const MsgTable<ShopWindow> kMessages = {
+    {SendType::UseItemChange, Listen<&ShopWindow::OnRefreshList>},
+    {SendType::UnLockItemSuccess, Listen<&ShopWindow::OnRefreshList>},
+    {SendType::ClickItem, Listen<&ShopWindow::OnClickItem>},
+    {SendType::GoldChange, Listen<&ShopWindow::OnGoldChange>},
+};
+
 }  // namespace
 
 void ShopWindow::InitCtrl() {
@@ -110,20 +119,14 @@ void ShopWindow::OnPreOpen() {
 }
 
 void ShopWindow::InitMsg() {
-    Send::RegisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &ShopWindow::OnRefreshList));
-    Send::RegisterMsg(SendType::UnLockItemSuccess, BroadcastCallBack(this, &ShopWindow::OnRefreshList));
-    Send::RegisterMsg(SendType::ClickItem, BroadcastCallBack(this, &ShopWindow::OnClickItem));
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &ShopWindow::OnGoldChange));
+    RegisterAll(kMessages, this);
     if (btnClose) btnClose->onClick().AddListener(fw::Listener<>(this, &ShopWindow::OnBtnCloseClick));
     if (btnGet) btnGet->onClick().AddListener(fw::Listener<>(this, &ShopWindow::OnBtnGetClick));
     if (btnAD) btnAD->onClick().AddListener(fw::Listener<>(this, &ShopWindow::OnBtnADClick));
 }
 
 void ShopWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::UseItemChange, BroadcastCallBack(this, &ShopWindow::OnRefreshList));
-    Send::UnregisterMsg(SendType::UnLockItemSuccess, BroadcastCallBack(this, &ShopWindow::OnRefreshList));
-    Send::UnregisterMsg(SendType::ClickItem, BroadcastCallBack(this, &ShopWindow::OnClickItem));
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &ShopWindow::OnGoldChange));
+    UnregisterAll(kMessages, this);
     if (btnClose) btnClose->onClick().RemoveListener(fw::Listener<>(this, &ShopWindow::OnBtnCloseClick));
     if (btnGet) btnGet->onClick().RemoveListener(fw::Listener<>(this, &ShopWindow::OnBtnGetClick));
     if (btnAD) btnAD->onClick().RemoveListener(fw::Listener<>(this, &ShopWindow::OnBtnADClick));

@@ -144,6 +144,9 @@ TEST(PrefsTransaction, NestedTransactionsCommitOnceAndReadsSeeWritesAtOnce) {
 }
 
 TEST(PrefsTransaction, AStepThatCannotBeStoredLeavesNoneOfItOnTheDiskAndHoldsForTheRun) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser's file system has no locks for a second connection to hold";
+#endif
     TempDir dir;
     const std::string path = dir / "save.db";
     SqlitePrefs::Open(path)->SetInt("Gold", 1);

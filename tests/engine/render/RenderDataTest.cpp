@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/PoseTable.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/VectorIcon.h"
 
@@ -159,4 +160,30 @@ TEST(PoseTableTest, StatesPoseByNameOrClipAndLoopOrHold) {
     EXPECT_TRUE(t.Evaluate("Unknown", "", 0.3f).IsIdentity());
     // A layer at half weight moves half as far.
     EXPECT_NEAR(t.Evaluate("Drown", "sink", 1).Weighted(0.5f).move.y, -0.5f, 1e-4f);
+}
+
+TEST(RenderScaleTest, StepsDownOnMissedFramesUpOnRoomyOnesAndHoldsAFixedScale) {
+    using render::RenderScale;
+    const float budget = 1.0f / 60;
+    RenderScale s;
+    s.Configure(0, budget);
+    for (int i = 0; i < 100; ++i) s.AddFrame(budget * 0.9f);
+    EXPECT_FLOAT_EQ(s.scale(), 1) << "inside the budget but without room: unchanged";
+    for (int i = 0; i < 20; ++i) s.AddFrame(1.0f);
+    EXPECT_FLOAT_EQ(s.scale(), 1) << "stalls (loading) are not drawing costs";
+    for (int i = 0; i < 3; ++i) {
+        s.Configure(0, budget);  // as the renderer does every frame
+        s.AddFrame(budget * 2);
+    }
+    EXPECT_NEAR(s.scale(), 0.9f, 1e-5f);
+    for (int i = 0; i < 300; ++i) s.AddFrame(budget * 2);
+    EXPECT_FLOAT_EQ(s.scale(), RenderScale::kMinScale) << "never below the floor";
+    for (int i = 0; i < 120; ++i) s.AddFrame(budget * 0.5f);
+    EXPECT_NEAR(s.scale(), RenderScale::kMinScale + 0.05f, 1e-5f);
+
+    s.Configure(0.8f, budget);
+    for (int i = 0; i < 30; ++i) s.AddFrame(budget * 3);
+    EXPECT_FLOAT_EQ(s.scale(), 0.8f);
+    s.Configure(0.1f, budget);
+    EXPECT_FLOAT_EQ(s.scale(), RenderScale::kMinScale) << "a fixed scale is clamped to the floor";
 }

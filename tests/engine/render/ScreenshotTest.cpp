@@ -149,6 +149,35 @@ TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxFloorPanelAndText) {
     EXPECT_EQ(inkOutside, 0) << "no text pixels below it";
 }
 
+TEST_F(ScreenshotTest, AScaledViewIsStretchedOverTheFrameUnderAFullResolutionHud) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    const Bitmap full = r.Capture(kW, kH);
+    r.settings().renderScale = 0.6f;
+    const Bitmap scaled = r.Capture(kW, kH);
+    ASSERT_TRUE(full.valid() && scaled.valid());
+    EXPECT_NE(full.rgba, scaled.rgba) << "the 3D view was drawn at another resolution";
+
+    int bx, by;
+    Project({2, 0.5f, 0}, bx, by);
+    EXPECT_GT(scaled.At(bx, by).r, 120) << "the box stays where it was, across the whole frame";
+    EXPECT_LT(scaled.At(bx, by).g, 80);
+    EXPECT_TRUE(Near(scaled.At(2, 2), kSky, 2));
+    const Bitmap::Pixel corner = full.At(kW - 3, kH - 3), stretched = scaled.At(kW - 3, kH - 3);
+    EXPECT_TRUE(Near(stretched, {corner.r / 255.0f, corner.g / 255.0f, corner.b / 255.0f, 1}, 12))
+        << "the view reaches the far corner";
+    // The HUD is drawn at full resolution after the stretch: its pixels are the same as before.
+    int differ = 0;
+    for (int y = 120; y < 280; ++y)
+        for (int x = 125; x < 625; ++x) {
+            const Bitmap::Pixel a = full.At(x, y), b = scaled.At(x, y);
+            differ += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differ, 0) << "HUD pixels changed with the render scale";
+}
+
 TEST_F(ScreenshotTest, PlaneRevealIsDarkBelowItsHeightAndBodiesGetBlobShadows) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);

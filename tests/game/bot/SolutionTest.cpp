@@ -23,11 +23,12 @@ TEST(SolutionTest, ReadsEveryActionAndModifier) {
         {"laydown": true},
         {"tap": "MainWindow/Root/btnNext"},
         {"window": "GiftWindow"},
-        {"face": "Key"}
+        {"face": "Key"},
+        {"wall": "Wall/Door2", "within": 0.4}
     ]})",
                    error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->steps.size(), 9u);
+    ASSERT_EQ(s->steps.size(), 10u);
     const auto& st = s->steps;
     EXPECT_EQ(st[0].kind, StepKind::Walk);
     EXPECT_TRUE(st[0].hasPoint);
@@ -55,6 +56,10 @@ TEST(SolutionTest, ReadsEveryActionAndModifier) {
     EXPECT_EQ(st[8].path, "Key");
     EXPECT_EQ(st[2].Describe(), "walk to Crates/Crate2");
     EXPECT_EQ(st[0].Describe(), "walk to [1.5, -2]");
+    EXPECT_EQ(st[9].kind, StepKind::Wall);
+    EXPECT_EQ(st[9].path, "Wall/Door2");
+    EXPECT_FLOAT_EQ(st[9].within, 0.4f);
+    EXPECT_EQ(st[9].Describe(), "along the wall to Wall/Door2");
 }
 
 TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
@@ -76,11 +81,13 @@ TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
         {"{\"steps\": [{\"walk\": [1, 2], \"wait\": 1}]}",
          "solutions/Scene_07.json: step 1: two actions, \"wait\" and \"walk\""},
         {"{\"steps\": [{\"within\": 1}]}",
-         "solutions/Scene_07.json: step 1: no action (walk, face, wait, until, laydown, tap or window)"},
+         "solutions/Scene_07.json: step 1: no action (walk, face, wall, wait, until, laydown, tap or "
+         "window)"},
         {"{\"steps\": [{\"wlak\": [1, 2]}]}",
-         "solutions/Scene_07.json: step 1: unknown key \"wlak\" (actions: walk, face, wait, until, laydown, "
-         "tap, "
-         "window; also within, timeout, note)"},
+         "solutions/Scene_07.json: step 1: unknown key \"wlak\" (actions: walk, face, wall, wait, until, "
+         "laydown, tap, window; also within, timeout, note)"},
+        {"{\"steps\": [{\"wall\": 3}]}",
+         "solutions/Scene_07.json: step 1: \"wall\" expects [x, z], [x, y, z] or an object path"},
         {"{\"steps\": [{\"wait\": -1}]}",
          "solutions/Scene_07.json: step 1: \"wait\" expects seconds from 0 to 180"},
         {"{\"steps\": [{\"until\": \"door\"}]}",
@@ -92,7 +99,7 @@ TEST(SolutionTest, RefusesABadFileNamingTheFileAndTheStep) {
         {"{\"steps\": [{\"window\": \"\"}]}",
          "solutions/Scene_07.json: step 1: \"window\" expects a window class name, such as \"EndWindow\""},
         {"{\"steps\": [{\"wait\": 1, \"within\": 2}]}",
-         "solutions/Scene_07.json: step 1: \"within\" belongs to a walk"},
+         "solutions/Scene_07.json: step 1: \"within\" belongs to a walk or a wall step"},
         {"{\"steps\": [{\"walk\": [0, 1], \"within\": 0}]}",
          "solutions/Scene_07.json: step 1: \"within\" expects a distance above 0, up to 10"},
         {"{\"steps\": [{\"wait\": 1, \"timeout\": 0}]}",

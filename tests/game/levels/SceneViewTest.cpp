@@ -56,7 +56,18 @@ TEST_F(SceneViewTest, AssemblyWalksTheItemRootsDirectChildrenInOrder) {
                                                           "Animal:dog", "Scene2D:wall", "DoorEnd:exit"}));
     EXPECT_EQ(view->keyObject()->name(), "k");
     EXPECT_EQ(view->endDoorObject()->name(), "exit");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    // The bare coin and animal lack their contact component and model; the empty wall plane has
+    // no surface, no door and no figure. Nothing else is reported.
+    int planeErrors = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.level != LogLevel::Error) continue;
+        if (line.text.find(" coin ") != std::string::npos || line.text.find(" dog ") != std::string::npos)
+            continue;
+        ++planeErrors;
+    }
+    EXPECT_EQ(planeErrors, 3);
+    ASSERT_EQ(view->scene2DViews.size(), 1u);
+    EXPECT_EQ(view->scene2DViews[0]->player2DView, nullptr);
 
     view->InitItem();  // assembled once
     EXPECT_EQ(view->items().size(), 7u);

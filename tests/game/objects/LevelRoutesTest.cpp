@@ -1,6 +1,8 @@
 // The shipped levels are solvable by walking: the character, steered through the real bus
 // messages the HUD sends, follows each level's route (the one content/Prefab/Scene/README.md
 // gives the player) and opens the exit door. A changed level needs its route updated in both.
+// Levels with wall planes (6 to 10) are crossed partly as the flat figure, which only the HUD's
+// stick steers: their routes are their solutions, played by tests/content/LevelSolutionsTest.cpp.
 #include <cmath>
 #include <cstdlib>
 #include <string>

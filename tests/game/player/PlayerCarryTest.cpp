@@ -164,33 +164,26 @@ TEST_F(PlayerCarryTest, TheCharactersItemViewsReadNullOnceTheirLevelIsReleased) 
     EXPECT_EQ(P().crateView.Get(), nullptr);
 }
 
-class FakeButton : public ButtonView {
-  public:
-    void PressOn(CrateView* crate) override {
-        ++pressed;
-        pressedWith = crate;
-    }
-    void BtnUp() override { ++released; }
-    int pressed = 0, released = 0;
-    CrateView* pressedWith = nullptr;
-};
-
-class FakeGift : public GiftView {
-  public:
-    void ClearData() override { ++cleared; }
-    int cleared = 0;
-};
+/// The view of a kit piece of the item root that the level itself does not wrap (a button).
+template <class V>
+std::shared_ptr<V> Wrap(SceneView& level, const std::string& name) {
+    fw::Transform* t = level.itemRootTran()->Find(name);
+    return t ? std::make_shared<V>(t->gameObject()) : nullptr;
+}
 
 TEST_F(PlayerCarryTest, ACrateGoesOntoAButtonAndBackWithControlReturnedByTheCutScene) {
-    StartDefault();
-    auto button = std::make_shared<FakeButton>();
+    StartWith({Piece("Key", "Key", kKeyAt), Piece("Crate", "Crate", kCrateAt),
+               Piece("DoorEnd", "DoorEnd", kDoorAt, 180), Piece("ButtonR", "ButtonR", {-6, 0, -6})});
+    auto button = Wrap<ButtonView>(Level(), "ButtonR");
+    ASSERT_TRUE(button);
+    button->SetData();
     Watch(SendType::HindLayDown);
     Watch(SendType::PickUpItemOver);
 
     // Empty-handed, stepping on an empty button does nothing.
     Send::SendMsg(SendType::TryOpenDoor, {static_cast<ButtonView*>(button.get())});
     Frames(70);
-    EXPECT_EQ(button->pressed, 0);
+    EXPECT_FALSE(button->isDown());
     EXPECT_TRUE(P().handleEnable);
 
     Place(kBesideCrate);
@@ -198,10 +191,9 @@ TEST_F(PlayerCarryTest, ACrateGoesOntoAButtonAndBackWithControlReturnedByTheCutS
     Send::SendMsg(SendType::TryOpenDoor, {static_cast<ButtonView*>(button.get())});
     EXPECT_EQ(Seen(SendType::HindLayDown), 1);
     Frames(59);
-    EXPECT_EQ(button->pressed, 0);
+    EXPECT_FALSE(button->isDown());
     Frames(1);
-    EXPECT_EQ(button->pressed, 1);
-    EXPECT_EQ(button->pressedWith, Level().crateViews[0].get());
+    EXPECT_TRUE(button->isDown());
     EXPECT_FALSE(P().hasItem);
     EXPECT_FALSE(P().crateTran.activeSelf());
     EXPECT_FALSE(P().handleEnable);
@@ -211,7 +203,7 @@ TEST_F(PlayerCarryTest, ACrateGoesOntoAButtonAndBackWithControlReturnedByTheCutS
     // Take it back off: after the progress the crate is carried, not tied to a level crate.
     Send::SendMsg(SendType::TryPickUpCrate, {static_cast<ButtonView*>(button.get())});
     Frames(60);
-    EXPECT_EQ(button->released, 1);
+    EXPECT_FALSE(button->isDown());
     EXPECT_TRUE(P().hasItem);
     EXPECT_TRUE(P().crateTran.activeSelf());
     EXPECT_FALSE(P().crateView);
@@ -220,21 +212,24 @@ TEST_F(PlayerCarryTest, ACrateGoesOntoAButtonAndBackWithControlReturnedByTheCutS
     Send::SendMsg(SendType::RecoverAction);
 
     // Carrying anything, a button that holds a crate gives nothing up.
+    button->PressOn(nullptr);  // down again, as if another crate were on it
     Send::SendMsg(SendType::TryPickUpCrate, {static_cast<ButtonView*>(button.get())});
     Frames(70);
-    EXPECT_EQ(button->released, 1);
+    EXPECT_TRUE(button->isDown());
 }
 
 TEST_F(PlayerCarryTest, TheGiftWaitsForControl) {
-    StartDefault();
-    auto gift = std::make_shared<FakeGift>();
+    StartWith({Piece("Key", "Key", kKeyAt), Piece("DoorEnd", "DoorEnd", kDoorAt, 180),
+               Piece("Gift", "Gift", {-6, 0, -6})});
+    ASSERT_TRUE(Level().gift);
+    GiftView* gift = Level().gift.get();
     Place(kKeyAt);
     Frames(10);  // picking up
-    Send::SendMsg(SendType::PickUpGift, {static_cast<GiftView*>(gift.get())});
-    EXPECT_EQ(gift->cleared, 0);
+    Send::SendMsg(SendType::PickUpGift, {gift});
+    EXPECT_TRUE(gift->go->activeSelf());
     Frames(60);
-    Send::SendMsg(SendType::PickUpGift, {static_cast<GiftView*>(gift.get())});
-    EXPECT_EQ(gift->cleared, 1);
+    Send::SendMsg(SendType::PickUpGift, {gift});
+    EXPECT_FALSE(gift->go->activeSelf());
 }
 
 }  // namespace

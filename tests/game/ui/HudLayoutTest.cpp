@@ -41,8 +41,9 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
     GuildMgr::Instance().InitGuild();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
     MainWindow* hud = Open();
-    const char* controls[] = {"Root/bgCoin",     "Root/bgTime",  "Root/txtLevel",   "Root/btnNext",
-                              "Root/btnRestart", "Root/btnSkin", "Root/btnSetting", "Root/btnLayDown"};
+    const char* controls[] = {"Root/bgCoin",     "Root/bgTime",     "Root/txtLevel",
+                              "Root/btnNext",    "Root/btnRestart", "Root/btnSkin",
+                              "Root/btnSetting", "Root/btnLayDown", "Root/hint"};
     for (const fw::Vector2 screen : {fw::Vector2{390, 844}, fw::Vector2{430, 932}, fw::Vector2{768, 1024},
                                      fw::Vector2{1280, 720}, fw::Vector2{300, 300}, fw::Vector2{750, 1334}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));

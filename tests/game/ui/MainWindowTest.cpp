@@ -1,5 +1,8 @@
 #include "tests/game/ui/HudTestFixture.h"
 
+#include "engine/ui/Text.h"
+#include "game/ui/gift/TipWindow.h"
+
 #include <functional>
 
 #include "engine/ui/Button.h"
@@ -240,7 +243,13 @@ TEST_F(MainWindowTest, SkinSkipAndRestartButtonsAskTheirWindows) {
     WindowMgr::Instance().CloseWindow<ShopWindow>();
     Frames(20);  // its fade-out
     Tap("Root/btnNext");
+    TipWindow* tip = TipWindow::Instance();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->hasOpen);
+    EXPECT_EQ(tip->txtTitle->text(), "SKIP");
+    WindowMgr::Instance().CloseWindow<TipWindow>();
+    Frames(30);
     Tap("Root/btnRestart");
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "skip"));
-    EXPECT_TRUE(log.Contains(fw::LogLevel::Info, "restart"));
+    EXPECT_TRUE(tip->hasOpen);
+    EXPECT_EQ(tip->txtTitle->text(), "RESTART");
 }

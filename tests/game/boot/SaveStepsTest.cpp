@@ -13,6 +13,7 @@
 #include "engine/prefs/SqlitePrefs.h"
 #include "game/boot/GameBoot.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/RefShop.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"
@@ -130,6 +131,30 @@ TEST_F(SaveStepsTest, ASkinClaimAndSkinProgressAreOneTransactionEach) {
     EXPECT_NE(OneTransaction({"PROGRESS", "CUR_MAX_LEVELSKIN"}), 0);
     EXPECT_EQ(LocalSave::GetInt("PROGRESS"), 0);
     EXPECT_EQ(LocalSave::GetInt("CUR_MAX_LEVELSKIN"), 3);
+}
+
+TEST_F(SaveStepsTest, APurchaseIsOneTransactionWithThePaymentAndTheUnlock) {
+    Boot({{"Gold", 100000}});
+    int item = 0, price = 0;
+    for (const auto& [id, row] : RefShop::cacheMap)
+        if (row->UnLockType == UnLockType::Gold && row->Param > 0 && id != 1) {
+            item = id;
+            price = row->Param;
+            break;
+        }
+    ASSERT_NE(item, 0) << "the shop table has an item sold for coins";
+    ASSERT_TRUE(ShopMgr::Instance().BuyItem(item));
+    EXPECT_NE(OneTransaction({"Gold", SaveKey::UnLockItemId(item), "UseItemID"}), 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100000 - price);
+    EXPECT_TRUE(LocalSave::GetBool(SaveKey::UnLockItemId(item)));
+
+    // Short of coins: nothing paid, nothing unlocked, nothing written.
+    CurrencyMgr::Instance().SetGold(price - 1);
+    LocalSave::SetBool(SaveKey::UnLockItemId(item), false);
+    recorder->writes.clear();
+    EXPECT_FALSE(ShopMgr::Instance().BuyItem(item));
+    EXPECT_TRUE(recorder->writes.empty());
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), price - 1);
 }
 
 // A counter at the int limit stays there with one error line naming it; nothing wraps negative
