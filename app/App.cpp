@@ -9,6 +9,7 @@
 
 #include "app/RunSetup.h"
 #include "app/TraceWriter.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -177,6 +178,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             if (window && !engine.Service<fw::Renderer>().Start()) window.reset();
             if (window) {
                 window->PollEvents(engine);
+                // Only a windowed run is heard; headless runs keep the silent player.
+                engine.Service<fw::Audio>().OpenDevice();
             } else {
                 fw::Log::Warning(
                     "no window could be opened (see the line above); running headless for a few seconds");

@@ -18,6 +18,7 @@
 
 #include "app/AppOptions.h"
 #include "app/RunSetup.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -120,6 +121,8 @@ void StartGame(bool storageOk, const std::string& storageError) {
         return;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
+    // The page's audio context starts suspended; the page resumes it on the first touch.
+    engine.Service<fw::Audio>().OpenDevice();
 
     auto prefs = std::make_unique<fw::SyncedPrefs>(
         fw::SqlitePrefs::Open(kSaveFile),
