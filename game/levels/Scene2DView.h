@@ -21,11 +21,10 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TranRef.h"
+#include "game/objects/ButtonView.h"
 #include "game/objects/DoorView.h"
+#include "game/objects/FenceView.h"
 #include "game/objects/FlatFigure.h"
-
-class ButtonView;
-class FenceView;
 
 class Scene2DView {
   public:
@@ -47,7 +46,7 @@ class Scene2DView {
     /// Assembles the plane once: the tag walk, the figure's and the doors' SetData, the colour
     /// matching. A second call on an assembled plane does nothing.
     void InitSceneItem();
-    /// Doors, buttons, fences back to their initial state; every listed crate shown again; the
+    /// Doors, buttons, fences back to their initial state (a pending button change dropped); every listed crate shown again; the
     /// figure reset.
     void Reset();
     /// Reset(), the doors' and buttons' ClearData, the figure's ClearData, then every list
@@ -77,22 +76,13 @@ class Scene2DView {
                 }
     }
 
-    /// What the buttons' and fences' module does for a plane, once ButtonView and FenceView
-    /// can be made from a scene object: `wrap` makes the view of a "Button" or "Fence" child
-    /// (after its SetData) and appends it to btnViews or fenceViews; `match` runs MatchColours
-    /// over them and doorViews; `reset` and `clear` are their Reset and ClearData. Every member
-    /// is null until that module fills it in; such children are then left alone.
     /// Makes the flat figure of a "Player2D" child; installed by the start-up module (the figure
     /// lives with the character, above this module). Without it a plane has no figure (logged).
     static inline std::shared_ptr<FlatFigure> (*MakeFigure)(fw::SceneObject* child) = nullptr;
 
-    struct ButtonFenceHooks {
-        void (*wrap)(Scene2DView& plane, fw::SceneObject* child, bool isButton);
-        void (*match)(Scene2DView& plane);
-        void (*reset)(Scene2DView& plane);
-        void (*clear)(Scene2DView& plane);
-    };
-    static inline ButtonFenceHooks buttonFenceHooks{};
+    /// Links this plane's buttons, fences and locked doors by colour (MatchColours over its
+    /// own lists only: a button never reaches a fence or door of another plane or elevator).
+    void Match();
 
   private:
     bool assembled_ = false;

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
+#include "game/objects/DoorView.h"
 #include "game/objects/FenceView.h"
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
@@ -44,6 +45,10 @@ void ButtonView::ClearData() {
     if (TriggerProxy* tp = trigger.Get()) tp->EnterGO.Remove(this);
 }
 
+void ButtonView::SetDoor(DoorView* door) {
+    doorView = fw::Handle<DoorView>(door);
+}
+
 void ButtonView::SetFence(FenceView* fence) {
     fenceView = fw::Handle<FenceView>(fence);
 }
@@ -62,6 +67,8 @@ void ButtonView::BtnUp() {
 }
 
 fw::Vector3 ButtonView::OfficePos() const {
+    if (DoorView* d = doorView.Get())
+        if (fw::Transform* t = d->Tran.get()) return t->position();
     if (FenceView* f = fenceView.Get())
         if (fw::Transform* t = f->Tran.get()) return t->position();
     return fw::Vector3::zero();
@@ -77,6 +84,7 @@ void ButtonView::CutScene(bool down) {
     const int serial = serial_;
     ToolMgr::Instance().Timer(kChangeDelay, [this, alive, owned, serial, down] {
         if (!(owned && alive.expired()) && serial == serial_) {
+            if (DoorView* d = doorView.Get()) down ? d->OpenDoor() : d->CloseDoor();
             if (FenceView* f = fenceView.Get()) down ? f->Close() : f->Activate();
         }
         ToolMgr::Instance().Timer(kRecoverDelay, [] { Send::SendMsg(SendType::RecoverView); });
