@@ -46,8 +46,8 @@ class Scene2DView {
     /// Assembles the plane once: the tag walk, the figure's and the doors' SetData, the colour
     /// matching. A second call on an assembled plane does nothing.
     void InitSceneItem();
-    /// Doors, buttons, fences back to their initial state (a pending button change dropped); every listed crate shown again; the
-    /// figure reset.
+    /// Doors, buttons, fences back to their initial state (a pending button change dropped); every listed
+    /// crate shown again; the figure reset.
     void Reset();
     /// Reset(), the doors' and buttons' ClearData, the figure's ClearData, then every list
     /// emptied and the figure dropped.

@@ -15,8 +15,8 @@
 // of its colour.
 //
 // A restart or teardown (Reset, ClearData) drops a pending door and fence change: a button that
-// is up after a restart never opens its door nor switches its fence off. The RecoverView step is kept, because it is what
-// brings the camera back to its normal size after the pan.
+// is up after a restart never opens its door nor switches its fence off. The RecoverView step is kept,
+// because it is what brings the camera back to its normal size after the pan.
 
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
