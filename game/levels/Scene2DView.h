@@ -25,6 +25,7 @@
 #include "game/objects/DoorView.h"
 #include "game/objects/FenceView.h"
 #include "game/objects/FlatFigure.h"
+#include "game/objects/MatchColours.h"
 
 class Scene2DView {
   public:
@@ -56,24 +57,11 @@ class Scene2DView {
     /// The plane's doors as plain pointers, in child order.
     std::vector<DoorView*> Doors() const;
 
-    /// Links buttons to fences and to locked doors of the same colour, in list order. Each
-    /// element type provides `colorType`; buttons SetFence/SetDoor, fences and doors SetButton,
-    /// doors `isLock`. A button holds the last match of each kind; every match records it.
+    /// The colour rule (MatchColours in game/objects/MatchColours.h) over the given lists.
     template <class Button, class Fence, class Door>
     static void MatchColours(const std::vector<Button*>& buttons, const std::vector<Fence*>& fences,
                              const std::vector<Door*>& doors) {
-        for (Button* b : buttons)
-            for (Fence* f : fences)
-                if (f->colorType == b->colorType) {
-                    b->SetFence(f);
-                    f->SetButton(b);
-                }
-        for (Button* b : buttons)
-            for (Door* d : doors)
-                if (d->isLock && d->colorType == b->colorType) {
-                    b->SetDoor(d);
-                    d->SetButton(b);
-                }
+        ::MatchColours(buttons, fences, doors);
     }
 
     /// Makes the flat figure of a "Player2D" child; installed by the start-up module (the figure
