@@ -1,6 +1,7 @@
 #include "game/objects/ButtonView.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
@@ -84,8 +85,17 @@ void ButtonView::CutScene(bool down) {
     const int serial = serial_;
     ToolMgr::Instance().Timer(kChangeDelay, [this, alive, owned, serial, down] {
         if (!(owned && alive.expired()) && serial == serial_) {
-            if (DoorView* d = doorView.Get()) down ? d->OpenDoor() : d->CloseDoor();
-            if (FenceView* f = fenceView.Get()) down ? f->Close() : f->Activate();
+            const std::string name = go.Get() ? go.Get()->name() : std::string("<gone>");
+            if (DoorView* d = doorView.Get()) {
+                down ? d->OpenDoor() : d->CloseDoor();
+                fw::Log::InfoF("ButtonView: {} {} {}", name, down ? "opens" : "locks", BusArgName(*d));
+            }
+            if (FenceView* f = fenceView.Get()) {
+                down ? f->Close() : f->Activate();
+                fw::SceneObject* fo = f->go.Get();
+                fw::Log::InfoF("ButtonView: {} switches {} {}", name, down ? "off" : "on",
+                               fo ? fo->name() : std::string("<gone>"));
+            }
         }
         ToolMgr::Instance().Timer(kRecoverDelay, [] { Send::SendMsg(SendType::RecoverView); });
     });
