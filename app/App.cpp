@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunSetup.h"
 #include "app/TraceWriter.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -100,7 +102,7 @@ void RunHeadless(fw::Engine& engine, std::vector<TimelineEvent>& timeline, doubl
         engine.Frame(static_cast<float>(kHeadlessFrame));
         if (drawTo) drawTo->Swap();
         stats.AddSince(t0);
-        if (App::AutoplayEnded()) break;
+        if (GameBoot::AutoplayExitCode()) break;  // the bot has ended the run
     }
 }
 
@@ -163,13 +165,9 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     {
         fw::Engine engine(content);
         engine.SetHeadless(o.headless);
-        engine.random().Seed(o.seed);
         if (content.empty()) fw::Log::Error("no content folder found; use --content DIR");
-
-        std::string savePath = o.save.empty() ? fw::DefaultSavePath() : o.save;
-        engine.SetPrefs(fw::SqlitePrefs::Open(savePath));
-        for (const auto& [k, v] : o.prefInts) engine.prefs()->SetInt(k, v);
-        for (const auto& [k, v] : o.prefStrings) engine.prefs()->SetString(k, v);
+        const GameBoot::Options bootOptions = RunSetup::Prepare(
+            engine, o, fw::SqlitePrefs::Open(o.save.empty() ? fw::DefaultSavePath() : o.save));
 
         if (o.renderScale >= 0) engine.Service<fw::Renderer>().settings().renderScale = o.renderScale;
 
@@ -180,6 +178,8 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             if (window && !engine.Service<fw::Renderer>().Start()) window.reset();
             if (window) {
                 window->PollEvents(engine);
+                // Only a windowed run is heard; headless runs keep the silent player.
+                engine.Service<fw::Audio>().OpenDevice();
             } else {
                 fw::Log::Warning(
                     "no window could be opened (see the line above); running headless for a few seconds");
@@ -198,20 +198,20 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
                     "--draw: no offscreen GL context (see the line above); frames are not drawn");
         }
 
-        GameBoot::Options bootOptions;
-        bootOptions.ads = o.ads;
-        bootOptions.autoplay = o.autoplay;
-        SetUpAutoplay(o, bootOptions);
         GameBoot::Start(engine, bootOptions);
 
         if (window) {
             RunWindowed(engine, *window, timeline, o.seconds, stats);
         } else {
+            // An autoplay run without --seconds lasts until the bot is done.
             const double seconds =
-                o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : kFallbackSeconds);
-            RunHeadless(engine, timeline, AutoplaySeconds(o, seconds), stats, offscreen.get());
-            AutoplayResult(exitCode);
+                o.autoplay && !o.seconds
+                    ? GameBoot::AutoplaySeconds(o.levels)
+                    : o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : kFallbackSeconds);
+            RunHeadless(engine, timeline, seconds, stats, offscreen.get());
         }
+        // In the window (the attract mode) as headless, the exit code is the bot's.
+        if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;
 
         // The last frame as it stands, before the game is torn down.
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))

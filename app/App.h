@@ -27,18 +27,6 @@ class App {
     static bool FeedTimeline(fw::Engine& engine, std::vector<TimelineEvent>& events, size_t& next,
                              double frameEnd);
 
-    // ---- --autoplay (App_Autoplay.cpp)
-    /// Passes the level count to the bot and has it print its lines on standard output.
-    static void SetUpAutoplay(const AppOptions& options, GameBoot::Options& boot);
-    /// Game time a headless run lasts: `seconds`, or, for an autoplay run without --seconds,
-    /// enough for every asked level to use its whole time limit (the bot ends the run sooner).
-    static double AutoplaySeconds(const AppOptions& options, double seconds);
-    /// True once the bot's run has ended (the headless loop stops there).
-    static bool AutoplayEnded();
-    /// After a headless run: `exitCode` becomes the bot's exit code; a bot still playing fails
-    /// its level first (the run was cut short). Nothing without the bot.
-    static void AutoplayResult(int& exitCode);
-
     // ---- --check-content (App_CheckContent.cpp)
     /// Checks the content at `content` and prints one line per broken contract, then a summary;
     /// returns 0 when nothing is broken, 1 otherwise.

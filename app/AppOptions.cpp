@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 namespace {
 
 bool SplitKeyValue(const std::string& s, std::string& key, std::string& value) {
@@ -46,7 +48,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--input", o.input, "input timeline file")->check(CLI::ExistingFile);
     app.add_option("--trace", o.trace, "write a JSON lines trace to this file");
     app.add_option("--screenshot", o.screenshot, "draw the last frame to this PNG file");
-    app.add_option("--size", size, "screenshot size WxH (default 750x1334)");
+    app.add_option("--size", size,
+                   fmt::format("screenshot size WxH (default {}x{})", fw::kDesignWidth, fw::kDesignHeight));
     app.add_flag("--stats", o.stats, "print frame times at exit");
     app.add_flag("--draw", o.draw, "with --headless: draw every frame offscreen at --size");
     app.add_option("--render-scale", o.renderScale,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/core/DesignResolution.h"
 
 struct AppOptions {
     bool headless = false;
@@ -15,13 +16,13 @@ struct AppOptions {
     std::optional<double> seconds;  // game time to run (headless default 10 s)
     std::map<std::string, int> prefInts;
     std::map<std::string, std::string> prefStrings;
-    std::string ads = "ready";       // ready | never | instant
-    std::string input;               // --input timeline file
-    std::string trace;               // --trace JSON lines file
-    std::string screenshot;          // --screenshot PNG file
-    int width = 750, height = 1334;  // --size WxH for screenshots and --draw
-    bool draw = false;               // --draw: headless frames are drawn offscreen at --size
-    float renderScale = -1;          // --render-scale: 3D view scale; 0: dynamic; < 0: not given
+    std::string ads = "ready";                                 // ready | never | instant
+    std::string input;                                         // --input timeline file
+    std::string trace;                                         // --trace JSON lines file
+    std::string screenshot;                                    // --screenshot PNG file
+    int width = fw::kDesignWidth, height = fw::kDesignHeight;  // --size WxH for screenshots and --draw
+    bool draw = false;       // --draw: headless frames are drawn offscreen at --size
+    float renderScale = -1;  // --render-scale: 3D view scale; 0: dynamic; < 0: not given
     bool stats = false;
     bool autoplay = false;
     int levels = 0;             // --levels: levels the bot must complete (0: all with solutions)

@@ -17,6 +17,8 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include "engine/core/DesignResolution.h"
+
 namespace {
 
 SDL_Window* g_window = nullptr;
@@ -34,8 +36,8 @@ bool Open() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    g_window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 750, 1334,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    g_window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, fw::kDesignWidth,
+                                fw::kDesignHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
     return g_window && SDL_GL_CreateContext(g_window);
 }
 

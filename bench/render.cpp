@@ -29,6 +29,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/DesignResolution.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
@@ -50,7 +51,7 @@ using namespace fw;
 
 namespace {
 
-constexpr int kW = 750, kH = 1334;
+constexpr int kW = kDesignWidth, kH = kDesignHeight;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -184,7 +185,7 @@ void BuildHud(Engine& e) {
     Transform* c = canvas->transform();
     const Color panel{0.1f, 0.12f, 0.2f, 0.55f}, white = Color::white(), gold{0.98f, 0.8f, 0.2f, 1};
 
-    SceneObject* top = Element(e, "top", c, {0.5f, 1}, {0, -60}, {750, 120});
+    SceneObject* top = Element(e, "top", c, {0.5f, 1}, {0, -60}, {kDesignWidth, 120});
     AddImage(top, panel);
     AddText(e, top->transform(), "Level 12", 56, white);
     SceneObject* coins = Element(e, "coins", c, {1, 1}, {-130, -170}, {220, 70});
@@ -213,7 +214,7 @@ void BuildHud(Engine& e) {
     AddImage(tip, panel);
     AddText(e, tip->transform(), "Carry the key to the exit door", 32, white);
     // The joystick's touch area: a raycast target that draws nothing.
-    AddImage(Element(e, "touch", c, {0.5f, 0.5f}, {0, 0}, {750, 1334}), {1, 1, 1, 0});
+    AddImage(Element(e, "touch", c, {0.5f, 0.5f}, {0, 0}, {kDesignWidth, kDesignHeight}), {1, 1, 1, 0});
 }
 
 struct Bench {

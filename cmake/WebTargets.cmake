@@ -39,13 +39,20 @@ target_link_options(flatwalk PRIVATE
   "SHELL:--preload-file ${_font}@${_font}"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+  # SDL's audio driver calls emscripten's autoResumeAudioContext and dynCall from its inline
+  # scripts (opening the device, feeding it); their names start with "$", which no shell quoting
+  # passes through, so they are listed in a file.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt"
   -sINITIAL_MEMORY=64MB)
-set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content})
+set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content}
+             "${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt")
 # flatwalk.html, the gzip copies and page-sizes.txt, remade whenever the program is relinked.
 add_custom_command(
   OUTPUT "${FW_WEB_PAGE}/flatwalk.html" "${FW_WEB_PAGE}/page-sizes.txt"
   COMMAND "${CMAKE_COMMAND}" -DPAGE=${FW_WEB_PAGE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in
-          -P "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+          -DWEBDIR=${PROJECT_SOURCE_DIR}/app/web -P "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
   DEPENDS flatwalk "${PROJECT_SOURCE_DIR}/app/web/flatwalk.html.in" "${PROJECT_SOURCE_DIR}/cmake/web/WebPage.cmake"
+          "${PROJECT_SOURCE_DIR}/app/web/sw.js.in" "${PROJECT_SOURCE_DIR}/app/web/manifest.webmanifest"
+          "${PROJECT_SOURCE_DIR}/app/web/icons/icon-192.png" "${PROJECT_SOURCE_DIR}/app/web/icons/icon-512.png"
   VERBATIM)
 add_custom_target(flatwalk_page ALL DEPENDS "${FW_WEB_PAGE}/flatwalk.html")

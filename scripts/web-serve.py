@@ -8,6 +8,7 @@ a phone downloads what the size report says. Nothing is cached, so a rebuild sho
 import argparse
 import http.server
 import os
+import socket
 import socketserver
 import sys
 
@@ -17,6 +18,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
     ".txt": "text/plain; charset=utf-8",
 }
 
@@ -60,6 +62,15 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
+    def server_bind(self):
+        # "::" listens on IPv6 and, where the system allows it, on IPv4 too.
+        if self.address_family == socket.AF_INET6:
+            try:
+                self.socket.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+            except OSError:
+                pass
+        super().server_bind()
+
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
@@ -71,9 +82,11 @@ def main():
         sys.exit(f"web-serve: {a.dir}/flatwalk.html is missing; build the web preset first")
     os.chdir(a.dir)
     try:
+        # The address decides the family: "::" or "::1" is IPv6, "0.0.0.0" or a name IPv4/6.
+        Server.address_family = socket.getaddrinfo(a.host, a.port, type=socket.SOCK_STREAM)[0][0]
         server = Server((a.host, a.port), PageHandler)
-    except OSError as e:
-        sys.exit(f"web-serve: cannot listen on {a.host}:{a.port}: {e.strerror}")
+    except (OSError, socket.gaierror) as e:
+        sys.exit(f"web-serve: cannot listen on {a.host}:{a.port}: {e.strerror or e}")
     host, port = server.server_address[:2]
     shown = f"[{host}]" if ":" in host else host
     print(f"Flatwalk is served at http://{shown}:{port}/flatwalk.html (Ctrl-C stops)", flush=True)

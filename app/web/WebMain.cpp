@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "app/RunSetup.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -62,19 +64,7 @@ EM_JS(void, fw_web_trace_line, (const char* json), {
 /// "frame", "kind" and the event's fields. The page keeps the newest ones (window.flatwalk.trace)
 /// so a test can compare what a tap did here with what it does in the desktop build.
 void SendTraceLine(const std::string& kind, const nlohmann::json& fields) {
-    nlohmann::json line = nlohmann::json::object();
-    if (fw::Engine* e = fw::Engine::TryCurrent()) {
-        const double t = e->time().time();
-        line["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
-        line["frame"] = e->time().frameCount();
-    }
-    line["kind"] = kind;
-    if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    } else if (!fields.is_null()) {
-        line["value"] = fields;
-    }
-    fw_web_trace_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    fw_web_trace_line(fw::Trace::LineText(kind, fields).c_str());
 }
 
 void Frame() {
@@ -120,7 +110,6 @@ void StartGame(bool storageOk, const std::string& storageError) {
     app.engine = std::make_unique<fw::Engine>(kContentRoot);
     fw::Engine& engine = *app.engine;
     engine.SetHeadless(false);
-    engine.random().Seed(app.options.seed);
 
     // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
@@ -132,14 +121,14 @@ void StartGame(bool storageOk, const std::string& storageError) {
         return;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
+    // The page's audio context starts suspended; the page resumes it on the first touch.
+    engine.Service<fw::Audio>().OpenDevice();
 
     auto prefs = std::make_unique<fw::SyncedPrefs>(
         fw::SqlitePrefs::Open(kSaveFile),
         [](fw::SyncedPrefs::SyncDone done) { fw::web::SyncPersistentFolders(std::move(done)); });
     app.prefs = prefs.get();
-    engine.SetPrefs(std::move(prefs));
-    for (const auto& [k, v] : app.options.prefInts) engine.prefs()->SetInt(k, v);
-    for (const auto& [k, v] : app.options.prefStrings) engine.prefs()->SetString(k, v);
+    const GameBoot::Options boot = RunSetup::Prepare(engine, app.options, std::move(prefs));
 
     // Hidden or closed: whatever was written goes to IndexedDB now, not at the next frame (a
     // hidden page gets no more frames).
@@ -147,9 +136,6 @@ void StartGame(bool storageOk, const std::string& storageError) {
         if (g_app && g_app->prefs) g_app->prefs->Flush();
     });
 
-    GameBoot::Options boot;
-    boot.ads = app.options.ads;
-    boot.autoplay = app.options.autoplay;
     GameBoot::Start(engine, boot);
     app.gameMs = fw::web::WebPage::NowMilliseconds();
 
@@ -169,13 +155,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* flatwalk_state() {
     static std::string text;
     if (!g_app || !g_app->engine || !g_app->prefs) return "{}";
     fw::Engine& engine = *g_app->engine;
-    nlohmann::json state = nlohmann::json::object();
-    double t = engine.time().time();
-    state["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
-    state["frame"] = engine.time().frameCount();
-    state["kind"] = "state";
-    nlohmann::json provided = fw::Trace::CollectState();
-    for (auto it = provided.begin(); it != provided.end(); ++it) state[it.key()] = it.value();
+    nlohmann::json state = fw::Trace::Line("state", fw::Trace::CollectState());
     state["save"] = engine.prefs()->ToJson();
     state["page"] = {{"pointerDowns", g_app->pointerDowns},
                      {"pointerUps", g_app->pointerUps},

@@ -1,9 +1,21 @@
 # Script (cmake -P), run after the page is linked: writes flatwalk.html with the download sizes
-# its progress bar needs, makes gzip copies for servers that send them as they are, and writes
-# the sizes to page-sizes.txt. Arguments: -DPAGE=<folder> -DTEMPLATE=<flatwalk.html.in>.
+# its progress bar needs, copies the installable app's manifest and icons, writes the service
+# worker with a build id made from every file it caches, makes gzip copies for servers that send
+# them as they are, and writes the sizes to page-sizes.txt. Arguments: -DPAGE=<folder>
+# -DTEMPLATE=<flatwalk.html.in> -DWEBDIR=<app/web>.
 file(SIZE "${PAGE}/flatwalk.wasm" FLATWALK_WASM_BYTES)
 file(SIZE "${PAGE}/flatwalk.data" FLATWALK_DATA_BYTES)
 configure_file("${TEMPLATE}" "${PAGE}/flatwalk.html" @ONLY)
+file(COPY "${WEBDIR}/manifest.webmanifest" DESTINATION "${PAGE}")
+file(COPY "${WEBDIR}/icons" DESTINATION "${PAGE}")
+set(ids "")
+foreach(f flatwalk.html flatwalk.js flatwalk.wasm flatwalk.data manifest.webmanifest icons/icon-192.png icons/icon-512.png)
+  file(SHA256 "${PAGE}/${f}" h)
+  string(APPEND ids "${h}")
+endforeach()
+string(SHA256 FLATWALK_BUILD_ID "${ids}")
+string(SUBSTRING "${FLATWALK_BUILD_ID}" 0 16 FLATWALK_BUILD_ID)
+configure_file("${WEBDIR}/sw.js.in" "${PAGE}/sw.js" @ONLY)
 
 find_program(GZIP gzip REQUIRED)
 set(report "file               bytes    gzip -9\n")

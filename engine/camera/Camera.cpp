@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DesignResolution.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/JsonFields.h"
@@ -74,7 +75,7 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
 
 Vector2 Camera::screenSize() {
     Engine* engine = Engine::TryCurrent();
-    return engine ? engine->screenSize() : Vector2{750, 1334};
+    return engine ? engine->screenSize() : kDesignResolution;
 }
 
 float Camera::aspect() const {

@@ -11,7 +11,7 @@
 // The camera's own scale is ignored. A perspective conversion of a point at depth 0 (in the
 // camera's plane) has no screen position: x and y come back as the screen centre.
 //
-// Prefab fields (Unity-style names): "orthographic", "orthographicSize", "fieldOfView",
+// Prefab fields: "orthographic", "orthographicSize", "fieldOfView",
 // "nearClipPlane", "farClipPlane", "backgroundColor", "clearFlags" ("SolidColor", "Depth",
 // "Nothing"), "depth", "cullingMask", "enabled".
 

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include <cassert>
-
+#include "engine/core/Assert.h"
 #include "engine/prefs/Prefs.h"
 
 namespace fw {
@@ -28,7 +27,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine exists");
+    FW_ASSERT(g_current, "Engine::Current is called while an engine exists");
     return *g_current;
 }
 

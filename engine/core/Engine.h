@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/DesignResolution.h"
 #include "engine/core/Input.h"
 #include "engine/core/ProcessSettings.h"
 #include "engine/core/Random.h"
@@ -115,7 +116,7 @@ class Engine {
     Resources resources_;
     std::unique_ptr<Prefs> prefs_;
     ProcessSettings processSettings_;
-    Vector2 screenSize_{750, 1334};
+    Vector2 screenSize_ = kDesignResolution;
     bool headless_ = true;
     std::vector<std::unique_ptr<EngineService>> services_;
     std::unordered_map<std::type_index, size_t> serviceIndex_;

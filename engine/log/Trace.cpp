@@ -1,5 +1,7 @@
 #include "engine/log/Trace.h"
 
+#include "engine/core/Engine.h"
+
 #include <map>
 
 namespace fw {
@@ -32,6 +34,25 @@ bool Trace::Enabled() {
 }
 void Trace::Emit(const std::string& kind, const nlohmann::json& fields) {
     if (auto& s = TheSink()) s(kind, fields);
+}
+
+nlohmann::json Trace::Line(const std::string& kind, const nlohmann::json& fields) {
+    nlohmann::json line = nlohmann::json::object();
+    Engine* e = Engine::TryCurrent();
+    const double t = e ? e->time().time() : 0.0;
+    line["t"] = static_cast<double>(static_cast<long long>(t * 1e6 + 0.5)) / 1e6;
+    line["frame"] = e ? e->time().frameCount() : 0;
+    line["kind"] = kind;
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    } else if (!fields.is_null()) {
+        line["value"] = fields;
+    }
+    return line;
+}
+
+std::string Trace::LineText(const std::string& kind, const nlohmann::json& fields) {
+    return Line(kind, fields).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int Trace::AddStateProvider(const std::string& key, StateProvider provider) {

@@ -20,6 +20,13 @@ class Trace {
     static bool Enabled();
     /// Sends one event of `kind` ("message", "window", "event", ...) with its fields.
     static void Emit(const std::string& kind, const nlohmann::json& fields);
+    /// One trace line as every sink writes it: game time "t" (seconds, rounded to the microsecond
+    /// so runs compare equal), "frame", "kind", then `fields` merged in (a value that is not an
+    /// object goes under "value"). Time and frame are 0 without an engine.
+    static nlohmann::json Line(const std::string& kind, const nlohmann::json& fields);
+    /// Line() as one line of JSON text, invalid UTF-8 in a text replaced (a log line must not
+    /// abort the run).
+    static std::string LineText(const std::string& kind, const nlohmann::json& fields);
 
     using StateProvider = std::function<nlohmann::json()>;
     /// Registers a part of the final state line under `key` (e.g. "windows", "level"), replacing

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/DesignResolution.h"
+
 namespace fw {
 
 class Engine;
@@ -13,6 +15,7 @@ class Engine;
 /// GL context for the capture (SDL's offscreen driver: no display needed) and closes it again.
 /// The engine's screen size reads `width` x `height` while the frame is drawn. False, with an
 /// error line, when no context can be had or the file cannot be written.
-bool SaveScreenshot(Engine& engine, const std::string& path, int width = 750, int height = 1334);
+bool SaveScreenshot(Engine& engine, const std::string& path, int width = kDesignWidth,
+                    int height = kDesignHeight);
 
 }  // namespace fw

@@ -1,9 +1,9 @@
 #include "engine/prefs/SyncedPrefs.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/log/Log.h"
 
 namespace fw {
@@ -17,7 +17,7 @@ constexpr double kMaxRetrySeconds = 8.0;
 
 SyncedPrefs::SyncedPrefs(std::unique_ptr<Prefs> inner, SyncFn sync)
     : inner_(std::move(inner)), sync_(std::move(sync)) {
-    assert(inner_ && sync_);
+    FW_ASSERT(inner_ && sync_, "a synced store is made with a store and a sync function");
 }
 
 SyncedPrefs::~SyncedPrefs() {

@@ -1,4 +1,5 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Silhouette.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -66,6 +67,7 @@ void MeshRenderer::SetMaterial(const std::string& name) {
 
 void RegisterRenderComponents() {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<Silhouette>("Silhouette");
 }
 
 }  // namespace fw

@@ -90,6 +90,8 @@ class Renderer : public EngineService {
     void DrawView(const render::CameraSetup& camera);
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
                        const Vector3& lightDirection);
+    /// Draws the meshes under Silhouette components, and their silhouettes where they are hidden.
+    void DrawSilhouettes(const render::CameraSetup& camera);
     void DrawUiBatch(const Matrix4x4& projection, bool overlay);
     void DrawUI(int width, int height);
     // The scaled 3D view (Renderer_Scale.cpp): Begin binds a framebuffer of the scaled size and

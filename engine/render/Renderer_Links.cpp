@@ -42,7 +42,8 @@ bool AnimatorPoseMatrix(SceneObject* o, Matrix4x4& pose, bool& visible) {
     if (!engine) return false;
     const PoseTable& table = engine->Service<PoseLibrary>().Get(mr ? mr->poses : std::string("Default"));
     for (int layer = 0; layer < anim->layerCount(); ++layer) {
-        // The base layer always counts fully, as in the engines this follows.
+        // The base layer always counts fully, whatever weight it was given: the pose is never
+        // left without a base.
         const float weight = layer == 0 ? 1.0f : anim->GetLayerWeight(layer);
         if (weight <= 0) continue;
         const AnimatorStateInfo info = anim->GetCurrentAnimatorStateInfo(layer);

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer_local.h"
+#include "engine/render/Silhouette.h"
 #include "engine/scene/SceneObject.h"
 
 namespace fw {
@@ -117,8 +118,11 @@ struct SceneCollector {
     std::vector<DrawItem>& opaque;
     std::vector<DrawItem>& transparent;
     std::vector<DiscInstance>& particles;
-    std::vector<Box3> casters;    // one per body (or flagged mesh)
-    std::vector<Box3> receivers;  // every other drawn mesh
+    std::vector<DrawItem>& silhouetted;
+    std::vector<Color>& silhouetteColors;
+    const Silhouette* silhouette = nullptr;  // the nearest enabled Silhouette above the visited object
+    std::vector<Box3> casters;               // one per body (or flagged mesh)
+    std::vector<Box3> receivers;             // every other drawn mesh
     int meshes = 0;
 
     /// `modelSpace` is the matrix of the nearest animated ancestor (the plane-reveal material's
@@ -134,6 +138,8 @@ struct SceneCollector {
             caster = int(casters.size());
             casters.emplace_back();
         }
+        const Silhouette* outer = silhouette;
+        if (Silhouette* s = o->GetComponent<Silhouette>(); s && s->enabled()) silhouette = s;
         for (MeshRenderer* mr : o->GetComponents<MeshRenderer>()) {
             if (!mr->enabled()) continue;
             int c = caster;
@@ -152,6 +158,7 @@ struct SceneCollector {
             }
         }
         for (Transform* ch : t->children()) Visit(ch, world, modelSpace, caster);
+        silhouette = outer;
     }
 
     void AddMesh(MeshRenderer& mr, const Matrix4x4& world, const Matrix4x4& modelSpace, int caster,
@@ -167,10 +174,14 @@ struct SceneCollector {
         ++meshes;
         Vector3 centre{item.instance.model[12], item.instance.model[13], item.instance.model[14]};
         item.depth = Vector3::Dot(centre - camera.position, camera.forward);
-        if (item.instance.color[3] < 1)
+        if (item.instance.color[3] < 1) {
             transparent.push_back(item);
-        else
+        } else if (silhouette && !item.reveal) {
+            silhouetted.push_back(item);
+            silhouetteColors.push_back(silhouette->color);
+        } else {
             opaque.push_back(item);
+        }
     }
 };
 
@@ -206,7 +217,11 @@ void Renderer::DrawView(const CameraSetup& cam) {
     g.opaque.clear();
     g.transparent.clear();
     g.particles.clear();
-    SceneCollector sc{engine_, cam, g.opaque, g.transparent, g.particles, {}, {}, 0};
+    g.silhouetted.clear();
+    g.silhouetteColors.clear();
+    SceneCollector sc{
+        engine_, cam, g.opaque, g.transparent, g.particles, g.silhouetted, g.silhouetteColors, nullptr,
+        {},      {},  0};
     for (Transform* root : engine_.scene().roots()) sc.Visit(root, Matrix4x4::identity(), nullptr, -1);
     counters_.meshes += sc.meshes;
 
@@ -222,6 +237,7 @@ void Renderer::DrawView(const CameraSetup& cam) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     DrawInstances(g.opaque, cam.viewProjection, settings_.lightDirection);
+    DrawSilhouettes(cam);
 
     // Blob shadows: under each caster, on the highest receiver top below it.
     g.shadows.clear();

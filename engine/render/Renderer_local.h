@@ -127,6 +127,9 @@ struct fw::Renderer::Gpu {
 
     // Per-frame scratch, kept to reuse the memory.
     std::vector<render::DrawItem> opaque, transparent;
+    std::vector<render::DrawItem> silhouetted;  // opaque meshes under a Silhouette, drawn after the rest
+    std::vector<Color> silhouetteColors;        // the Silhouette colour of each, in the same order
+    std::vector<render::DrawItem> xray;         // their flat copies for the hidden pixels
     std::vector<render::MeshInstance> upload;
     std::vector<render::DiscInstance> shadows;
     std::vector<render::DiscInstance> particles;

@@ -1,8 +1,8 @@
 #pragma once
-// Components: behaviour attached to a scene object. Lifecycle, in the order engines of this kind
-// use: Awake (once, when the object is first active in the hierarchy), OnEnable (each time the
-// component becomes enabled on an active object), Start (once, before its first Update), Update
-// (each frame, in creation order), OnDisable, OnDestroy (once, if Awake ran).
+// Components: behaviour attached to a scene object. Lifecycle, in this order: Awake (once, when
+// the object is first active in the hierarchy), OnEnable (each time the component becomes enabled
+// on an active object), Start (once, before its first Update), Update (each frame, in creation
+// order), OnDisable, OnDestroy (once, if Awake ran).
 
 #include <cstdint>
 #include <memory>

@@ -53,7 +53,7 @@ void Scene::ListForUpdates(Component* c) {
 
 void Scene::DestroyRecursive(SceneObject* o) {
     if (o->destroyed_) return;
-    // Children first, as engines of this kind do, so a parent's OnDestroy sees them gone.
+    // Children first, so a parent's OnDestroy sees them gone.
     auto kids = o->transform_.children_;
     for (Transform* t : kids) DestroyRecursive(t->gameObject());
     auto comps = o->components_;

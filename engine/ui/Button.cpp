@@ -3,6 +3,7 @@
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
 
 namespace fw {
 
@@ -37,6 +38,8 @@ void Button::OnPointer(EventTriggerType type, PointerEventData&) {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    if (Engine* e = Engine::TryCurrent())
+        if (UISystem* ui = e->FindService<UISystem>()) ui->onAnyClick().Invoke();
     onClick_.InvokeOwned(Handle<Component>(this));
 }
 

@@ -2,7 +2,7 @@
 // The layout of a UI element: a rectangle placed in its parent's rectangle by anchors, a pivot,
 // an anchored position and a size delta, as UI systems of this kind describe it.
 //
-// Units are canvas units (the design resolution: 750 across the screen's width under the UI root).
+// Units are canvas units (the design resolution 750 x 1334 fitted to the screen under the UI root).
 // The element's pivot sits at its transform's local position, so world positions of UI objects
 // work as for any scene object, and under the UI root they are screen pixels.
 //

@@ -1,5 +1,8 @@
 #include "engine/ui/UIRoot.h"
 
+#include <fmt/format.h>
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/JsonFields.h"
@@ -15,7 +18,8 @@ void UIRoot::Load(const nlohmann::json& j) {
         if (r.x > 0 && r.y > 0)
             reference_ = r;
         else
-            Log::Error("UIRoot: referenceResolution must be positive; 750 x 1334 used");
+            Log::Error(fmt::format("UIRoot: referenceResolution must be positive; {} x {} used", kDesignWidth,
+                                   kDesignHeight));
     }
 }
 
@@ -37,8 +41,12 @@ void UIRoot::Apply(const Vector2& screen) {
     auto* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
     rt->Validate();
-    scale_ = screen.x / reference_.x;
-    canvasSize_ = {reference_.x, screen.y / scale_};
+    // The whole design box fits on the screen, whichever side is short: a portrait phone narrower
+    // than 750 x 1334 gets the full 750 across (taller canvas), a landscape or squarish window the
+    // full 1334 up (wider canvas), so the HUD keeps its size relative to the shorter side and its
+    // corners stay in the corners.
+    scale_ = std::min(screen.x / reference_.x, screen.y / reference_.y);
+    canvasSize_ = {screen.x / scale_, screen.y / scale_};
     Transform* t = transform();
     t->SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
     t->SetLocalRotation(Quaternion::identity());

@@ -1,16 +1,18 @@
 #pragma once
 // The UI root: scales the canvases below it from the design resolution to the screen.
 //
-// The canvas is `referenceResolution.x` units wide (750) and as high as the screen's aspect
-// makes it (1334 on a 750 x 1334 screen); the root's transform maps canvas units to screen pixels
-// with the origin at the bottom left, so world positions of elements under it are screen pixels.
-// The root's RectTransform takes the canvas size; its canvases ("NormalPanel", "ModalPanel",
+// The design box (`referenceResolution`, 750 x 1334) is scaled to fit the screen: the canvas is
+// 750 units wide and taller on a screen narrower than 750:1334 (a phone held upright), 1334 units
+// high and wider on a wider screen (a tablet, a landscape window); the root's transform maps canvas units to
+// screen pixels with the origin at the bottom left, so world positions of elements under it are screen
+// pixels. The root's RectTransform takes the canvas size; its canvases ("NormalPanel", "ModalPanel",
 // "TipsPanel", "SystemPanel" in the game's root asset) stretch over it.
 //
 // Prefab fields: "referenceResolution" ([w, h]).
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/DesignResolution.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
@@ -34,7 +36,7 @@ class UIRoot : public Component {
     void OnDestroy() override;
 
   private:
-    Vector2 reference_{750, 1334};
+    Vector2 reference_ = kDesignResolution;
     Vector2 canvasSize_;
     Vector2 appliedScreen_;
     float scale_ = 1;

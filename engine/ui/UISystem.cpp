@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DesignResolution.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -118,7 +119,7 @@ UIRoot* UISystem::root() const {
 
 Vector2 UISystem::CanvasSize() const {
     if (UIRoot* r = root()) return r->canvasSize();
-    return {750, 1334};
+    return kDesignResolution;
 }
 
 std::vector<Canvas*> UISystem::OverlayCanvases() {

@@ -27,6 +27,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Listener.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace fw {
@@ -60,8 +61,8 @@ class UISystem : public EngineService {
     static void ForEachGraphic(Canvas* canvas, const std::function<void(Graphic*)>& fn);
     /// The UI root (the first one made that still lives); null when none exists.
     UIRoot* root() const;
-    /// The canvas size in canvas units under the UI root (750 wide); the design resolution when
-    /// there is no root.
+    /// The canvas size in canvas units under the UI root (the design box fitted to the screen); the design
+    /// resolution when there is no root.
     Vector2 CanvasSize() const;
     /// Screen point (pixels from the bottom left) of the centre of the element at `path` below the
     /// UI root ("NormalPanel/Win_X/Root/btnClose"); empty when there is no root or no such object.
@@ -78,6 +79,10 @@ class UISystem : public EngineService {
     bool IsPointerOverUI() const { return overUI_; }
     /// The state of the primary pointer as the handlers see it.
     const PointerEventData& pointer() const { return data_; }
+
+    /// Called after every button click (a tap or Button::Press), before the button's own
+    /// listeners: the place for a click sound.
+    ListenerList<>& onAnyClick() { return onAnyClick_; }
 
     /// Runs the per-frame pass (the stage hook calls it).
     void Update();
@@ -110,6 +115,7 @@ class UISystem : public EngineService {
     bool hasPosition_ = false;
     bool overUI_ = false;
     Handle<SceneObject> hover_;
+    ListenerList<> onAnyClick_;
 };
 
 }  // namespace fw

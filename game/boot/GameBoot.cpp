@@ -27,6 +27,7 @@
 #include "game/frame/CrashCallBack.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/Singleton.h"
+#include "game/levels/SceneMgr.h"
 #include "game/side/SoundMgr.h"
 #include "game/ui/WindowMgr.h"
 #include "game/ui/main/HintButton.h"
@@ -102,6 +103,20 @@ void GameBoot::StartAutoplay(fw::Engine& engine, const Options& options) {
 std::optional<int> GameBoot::AutoplayExitCode() {
     AutoplayBot* bot = AutoplayBot::Instance();
     return bot ? bot->exitCode() : std::nullopt;
+}
+
+double GameBoot::AutoplaySeconds(int levels) {
+    // Beyond its levels' time limits a run gets this long for start-up and the level changes.
+    constexpr double kSpareSeconds = 30;
+    const int count = levels > 0 ? levels : SceneMgr::kLastScene;
+    return count * (AutoplayBot::kLevelLimit + 1) + kSpareSeconds;
+}
+
+std::optional<int> GameBoot::FinishAutoplay() {
+    AutoplayBot* bot = AutoplayBot::Instance();
+    if (!bot) return std::nullopt;
+    if (!bot->exitCode()) bot->Stop("the run ended before the level did");
+    return bot->exitCode().value_or(AutoplayBot::kExitFailed);
 }
 
 void GameBoot::Stop(fw::Engine& engine) {

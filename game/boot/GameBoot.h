@@ -29,6 +29,14 @@ class GameBoot {
     /// With autoplay: the bot's exit code once its run has ended (0 when the asked levels were
     /// completed, 1 when one was not); empty while it plays, and always without autoplay.
     static std::optional<int> AutoplayExitCode();
+    /// Game time (seconds) an autoplay run of `levels` levels (0: every level) may take: each
+    /// level's whole time limit, and a margin for start-up and the level changes. The bot ends
+    /// the run sooner when it is done.
+    static double AutoplaySeconds(int levels);
+    /// Ends an autoplay run and gives its exit code (0 when the asked levels were completed, 1
+    /// when one was not); a bot still playing fails its level first, as the run was cut short.
+    /// Empty without autoplay.
+    static std::optional<int> FinishAutoplay();
     /// Screen point (pixels from the bottom left) of the centre of the UI object at `path` below
     /// the UI root; false when there is no such object.
     static bool ScreenPointOfUI(const std::string& path, fw::Vector2& out);

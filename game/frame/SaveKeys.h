@@ -20,6 +20,7 @@ inline constexpr const char* LastSignedTime = "LastSignedTime";    // string: da
 inline constexpr const char* TaskCompletePrefix = "TaskComplete";  // bool per task: complete
 inline constexpr const char* OpenMusic = "OpenMusic";              // bool: music on
 inline constexpr const char* OpenVirate = "OpenVirate";            // bool: vibration on
+inline constexpr const char* OpenSound = "OpenSound";              // bool: sound effects on
 
 // Task counters (int) are stored under the member names of the task type.
 inline constexpr const char* SignInDay = "SignInDay";
@@ -56,5 +57,6 @@ inline constexpr bool TaskComplete = false;
 inline constexpr int TaskCounter = 0;
 inline constexpr bool OpenMusic = true;
 inline constexpr bool OpenVirate = true;
+inline constexpr bool OpenSound = true;
 
 }  // namespace SaveDefault

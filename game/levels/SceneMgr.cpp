@@ -1,5 +1,4 @@
 #include "game/levels/SceneMgr.h"
-#include "game/frame/MsgTable.h"
 
 #include <string>
 #include <vector>
@@ -8,8 +7,10 @@
 #include "engine/log/Trace.h"
 #include "game/ads/SDKBundle.h"
 #include "game/frame/LocalSave.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/SaturatingAdd.h"
+#include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/util/ToolMgr.h"
 
@@ -27,27 +28,27 @@ void ReportLevel(const fw::SceneObject* level) {
 SceneMgr::~SceneMgr() = default;
 
 int SceneMgr::Scene() const {
-    return LocalSave::GetInt(SCENE_ID, 1);
+    return LocalSave::GetInt(SaveKey::SCENE_ID, SaveDefault::SCENE_ID);
 }
 
 void SceneMgr::SetScene(int value) {
-    LocalSave::SetInt(SCENE_ID, value);
+    LocalSave::SetInt(SaveKey::SCENE_ID, value);
     Send::SendMsg(SendType::SceneChange);
 }
 
 int SceneMgr::CurScene() const {
     // A level number below 1 is a damaged save, read like any bad value: as the default (Init
     // says so once).
-    const int value = LocalSave::GetInt(CURSCENE_ID, 1);
-    return value < 1 ? 1 : value;
+    const int value = LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID);
+    return value < 1 ? SaveDefault::CURSCENE_ID : value;
 }
 
 void SceneMgr::SetCurScene(int value) {
-    LocalSave::SetInt(CURSCENE_ID, value);
+    LocalSave::SetInt(SaveKey::CURSCENE_ID, value);
 }
 
 void SceneMgr::Init() {
-    if (const int stored = LocalSave::GetInt(CURSCENE_ID, 1); stored < 1)
+    if (const int stored = LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID); stored < 1)
         fw::Log::ErrorF("SceneMgr: the saved CURSCENE_ID {} is below 1; counting on from 1", stored);
     InitMsg();
     CreateScene();

@@ -12,15 +12,16 @@
 
 #include <memory>
 
+#include "game/frame/SaveKeys.h"
 #include "game/frame/Singleton.h"
 #include "game/levels/SceneView.h"
 
 class SceneMgr : public Singleton<SceneMgr> {
   public:
-    static constexpr const char* SCENE_ID = "SCENE_ID";        // save key of the level file number
-    static constexpr const char* CURSCENE_ID = "CURSCENE_ID";  // save key of the level number
-    static constexpr int kLastScene = 25;                      // authored level files run from 1 to 25
-    static constexpr int kWrapScene = 4;                       // the file played after the last one
+    static constexpr const char* SCENE_ID = SaveKey::SCENE_ID;        // save key of the level file number
+    static constexpr const char* CURSCENE_ID = SaveKey::CURSCENE_ID;  // save key of the level number
+    static constexpr int kLastScene = 25;                             // authored level files run from 1 to 25
+    static constexpr int kWrapScene = 4;                              // the file played after the last one
     static constexpr int kRateLevel = 4;  // the level number at which the rating prompt shows
 
     /// The level being played; null while no level could be built.

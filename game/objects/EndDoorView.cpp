@@ -13,6 +13,8 @@ EndDoorView::EndDoorView(fw::SceneObject* o) {
     trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
     animator = fw::Handle<fw::Animator>(o->GetComponent<fw::Animator>());
     fx = fw::Handle<fw::ParticleSystem>(Util::GetChildControl<fw::ParticleSystem>(o, "fx_Confetti"));
+    if (fw::Transform* s = o->transform()->Find("keySign"))
+        sign = fw::Handle<fw::SceneObject>(s->gameObject());
     if (TriggerProxy* tp = trigger.Get())
         tp->StayGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
     else
@@ -27,6 +29,7 @@ EndDoorView::~EndDoorView() {
 
 void EndDoorView::SetData() {
     isOpen = false;
+    if (fw::SceneObject* s = sign.Get()) s->SetActive(true);
 }
 
 void EndDoorView::ClearData() {}
@@ -43,6 +46,7 @@ void EndDoorView::OnEnterGOEvent(fw::SceneObject* item) {
 void EndDoorView::OpenDoor() {
     if (fw::Animator* a = animator.Get()) a->Play("DoorOpen", 0, 0);
     if (fw::ParticleSystem* p = fx.Get()) p->Play();
+    if (fw::SceneObject* s = sign.Get()) s->SetActive(false);
 }
 
 void EndDoorView::CloseDoor() {

@@ -53,16 +53,17 @@ class EndDoorView : public ObjectView {
     fw::Handle<fw::Animator> animator;  // "DoorOpen", "DoorClose"
     fw::Handle<TriggerProxy> trigger;   // its contact component
     fw::Handle<fw::ParticleSystem> fx;  // "fx_Confetti"
+    fw::Handle<fw::SceneObject> sign;   // optional child "keySign": shown while the door waits for the key
     bool isOpen = false;                // the door has opened for the character
 
-    /// The door is closed again (isOpen = false); the only way back to closed.
+    /// The door is closed again (isOpen = false; the key sign shows); the only way back to closed.
     void SetData();
     /// Does nothing: the level never releases its exit door (its destructor removes the
     /// subscription).
     void ClearData();
     /// The opening rule (see above), for the object `item` staying in the doorway.
     void OnEnterGOEvent(fw::SceneObject* item);
-    /// Plays "DoorOpen" from its start and the confetti.
+    /// Plays "DoorOpen" from its start and the confetti, and hides the key sign.
     void OpenDoor();
     /// Plays "DoorClose" from its start, stops the confetti, and 1.0 s later opens the level
     /// complete window with a reward drawn from 70 to 100 coins, both included (nothing when the

@@ -1,9 +1,9 @@
 #include "game/player/CameraMgr.h"
-#include "game/frame/MsgTable.h"
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/tween/TweenManager.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"
 #include "game/player/PlayerMgr.h"

@@ -8,20 +8,6 @@
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
 
-namespace {
-
-/// The component T on the child `name` of `root`; an error line when either is missing.
-template <class T>
-T* ChildComponent(fw::Transform* root, const char* name, const char* typeName) {
-    T* c = Util::GetChildControl<T>(root->gameObject(), name);
-    if (!c)
-        fw::Log::ErrorF("JoystickProxy: {} has no child \"{}\" with a {}", root->gameObject()->name(), name,
-                        typeName);
-    return c;
-}
-
-}  // namespace
-
 void JoystickProxy::Load(const nlohmann::json& fields) {
     Component::Load(fields);
     fw::ReadField(fields, "limitDir", limitDir);
@@ -32,12 +18,14 @@ void JoystickProxy::InitCtrl() {
     if (!own) fw::Log::ErrorF("JoystickProxy: {} has no RectTransform", gameObject()->name());
     rectTr = fw::Handle<fw::RectTransform>(own);
     if (own) defaultLocalPos = own->anchoredPosition();
-    imgBG = fw::Handle<fw::Image>(ChildComponent<fw::Image>(transform(), "BG", "Image"));
-    imgCenter = fw::Handle<fw::Image>(ChildComponent<fw::Image>(transform(), "center", "Image"));
-    rtBG =
-        fw::Handle<fw::RectTransform>(ChildComponent<fw::RectTransform>(transform(), "BG", "RectTransform"));
+    imgBG =
+        fw::Handle<fw::Image>(Util::RequireChild<fw::Image>(gameObject(), "BG", "JoystickProxy", "Image"));
+    imgCenter = fw::Handle<fw::Image>(
+        Util::RequireChild<fw::Image>(gameObject(), "center", "JoystickProxy", "Image"));
+    rtBG = fw::Handle<fw::RectTransform>(
+        Util::RequireChild<fw::RectTransform>(gameObject(), "BG", "JoystickProxy", "RectTransform"));
     rtCenter = fw::Handle<fw::RectTransform>(
-        ChildComponent<fw::RectTransform>(transform(), "center", "RectTransform"));
+        Util::RequireChild<fw::RectTransform>(gameObject(), "center", "JoystickProxy", "RectTransform"));
     if (fw::RectTransform* c = rtCenter.Get()) centerSize = c->size();
     if (fw::RectTransform* bg = rtBG.Get())
         bg->SetSizeDelta({2 * limitDir * centerSize.x, 2 * limitDir * centerSize.y});

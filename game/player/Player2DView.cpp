@@ -112,15 +112,7 @@ void Player2DView::SetSkin() {
     // The character's fallback too: a figure that wore nothing could not be seen.
     const std::string wanted = PlayerView::SkinToWear(
         skinList, LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID), "Player2DView");
-    playerAni = nullptr;
-    for (const fw::TranRef& skin : skinList) {
-        fw::SceneObject* o = skin.gameObject();
-        if (!o) continue;
-        const bool show = o->name() == wanted;
-        o->SetActive(show);
-        if (show)
-            if (fw::Animator* a = o->GetComponent<fw::Animator>()) playerAni = fw::Handle<fw::Animator>(a);
-    }
+    playerAni = fw::Handle<fw::Animator>(PlayerView::WearSkin(skinList, wanted));
 }
 
 void Player2DView::Reset() {

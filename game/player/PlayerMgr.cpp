@@ -1,8 +1,8 @@
 #include "game/player/PlayerMgr.h"
-#include "game/frame/MsgTable.h"
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"

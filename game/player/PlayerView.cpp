@@ -8,41 +8,21 @@
 #include "game/levels/GuildMgr.h"
 #include "game/util/Util.h"
 
-namespace {
-
-/// The child at `path` below `root`; an error line naming the path when it is missing.
-fw::Transform* FindChild(fw::Transform* root, const char* path) {
-    fw::Transform* t = root->Find(path);
-    if (!t) fw::Log::ErrorF("PlayerView: {} has no child \"{}\"", root->gameObject()->name(), path);
-    return t;
-}
-
-/// The component T on the child at `path`; an error line when the child or the component is
-/// missing.
-template <class T>
-T* FindChildComponent(fw::Transform* root, const char* path, const char* typeName) {
-    if (!FindChild(root, path)) return nullptr;
-    T* c = Util::GetChildControl<T>(root->gameObject(), path);
-    if (!c) fw::Log::ErrorF("PlayerView: \"{}\" of {} has no {}", path, root->gameObject()->name(), typeName);
-    return c;
-}
-
-}  // namespace
-
 PlayerView::PlayerView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
     fw::Transform* t = o->transform();
     Tran = t;
-    crateTran = FindChild(t, "Crate");
-    keyTran = FindChild(t, "Key");
-    canvasTran = FindChild(t, "Canvas");
-    imgFill = fw::Handle<fw::Image>(FindChildComponent<fw::Image>(t, "Canvas/fill", "Image"));
-    handAni = fw::Handle<fw::Animator>(FindChildComponent<fw::Animator>(t, "Canvas/hand", "Animator"));
-    rayTran = FindChild(t, "RayPoint");
+    crateTran = Util::RequireChild(o, "Crate", "PlayerView");
+    keyTran = Util::RequireChild(o, "Key", "PlayerView");
+    canvasTran = Util::RequireChild(o, "Canvas", "PlayerView");
+    imgFill = fw::Handle<fw::Image>(Util::RequireChild<fw::Image>(o, "Canvas/fill", "PlayerView", "Image"));
+    handAni = fw::Handle<fw::Animator>(
+        Util::RequireChild<fw::Animator>(o, "Canvas/hand", "PlayerView", "Animator"));
+    rayTran = Util::RequireChild(o, "RayPoint", "PlayerView");
     keyFx = fw::Handle<fw::ParticleSystem>(
-        FindChildComponent<fw::ParticleSystem>(t, "Key/Particles (1)", "ParticleSystem"));
+        Util::RequireChild<fw::ParticleSystem>(o, "Key/Particles (1)", "PlayerView", "ParticleSystem"));
     speedFx = fw::Handle<fw::ParticleSystem>(
-        FindChildComponent<fw::ParticleSystem>(t, "fx_SpeedTrail", "ParticleSystem"));
+        Util::RequireChild<fw::ParticleSystem>(o, "fx_SpeedTrail", "PlayerView", "ParticleSystem"));
     rigidbody = fw::Handle<fw::Rigidbody>(o->GetComponent<fw::Rigidbody>());
     if (!rigidbody) fw::Log::ErrorF("PlayerView: {} has no Rigidbody", o->name());
 }
@@ -166,6 +146,10 @@ bool PlayerView::GuideAt(int stage) {
     if (!GuildMgr::HasInstance()) return false;  // no guide brought up: nothing to tell it
     const GuildMgr& guide = GuildMgr::Instance();
     return !guide.finishGuild && guide.guildStage == stage;
+}
+
+bool PlayerView::GuideBlocksDoors() {
+    return GuildMgr::HasInstance() && GuildMgr::Instance().DoorBlocked();
 }
 
 void PlayerView::Guild_MoveToDoor() {

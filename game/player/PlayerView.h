@@ -205,6 +205,9 @@ class PlayerView {
     /// The model of `skins` to wear for skin id `skinId`: SkinName(skinId) when one is listed,
     /// else "char_01", with the error line "<who>: skin id <id> has no model ...; wearing char_01".
     static std::string SkinToWear(const std::vector<fw::TranRef>& skins, int skinId, const char* who);
+    /// Shows the members of `skins` named `wanted` and hides every other; the Animator of the
+    /// first shown member, null when none is shown or it has none.
+    static fw::Animator* WearSkin(const std::vector<fw::TranRef>& skins, const std::string& wanted);
 
     // ---- Stick, velocity and speed (PlayerView_Move.cpp).
     /// Turns to the stick direction `dir` (world x-z; any length, zero included): yaw =
@@ -287,6 +290,8 @@ class PlayerView {
     void OfferLayDown(bool show);
     /// True when the guide is not finished and waits at `stage`.
     static bool GuideAt(int stage);
+    /// True while the guide keeps doors shut (its jump stage, in the level with guide marks).
+    static bool GuideBlocksDoors();
 
     bool layDownOffered_ = false;
     bool dead_ = false;                      // a death ended this attempt

@@ -56,7 +56,7 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
     const bool fast = PlayerMgr::Instance().DoubleSpeed;
     const float planeTime = fast ? kSinkFast : kSink;
     const float walkTime = fast ? kEntryWalkFast : kEntryWalk;
-    if (!doorView || !canMoveDoor || GuideAt(3)) return;
+    if (!doorView || !canMoveDoor || GuideBlocksDoors()) return;
     fw::Transform* t = Tran.get();
     if (!t) return;
     StopMove();

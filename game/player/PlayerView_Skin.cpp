@@ -41,20 +41,26 @@ std::string PlayerView::SkinToWear(const std::vector<fw::TranRef>& skins, int sk
 void PlayerView::SetSkin() {
     const std::string wanted = SkinToWear(skinList, UseItemId(), "PlayerView");
     if (!Listed(skinList, wanted)) fw::Log::Error("PlayerView: the character has no skin \"char_01\" either");
-    playerAni = nullptr;
-    for (const fw::TranRef& skin : skinList) {
+    playerAni = fw::Handle<fw::Animator>(WearSkin(skinList, wanted));
+    if (!playerAni && Listed(skinList, wanted))
+        fw::Log::ErrorF("PlayerView: skin {} has no Animator", wanted);
+    // Only the carry pose carries over to the new controller; walking and speed follow with the
+    // next stick input or speed change.
+    if (crateTran.activeSelf() || keyTran.activeSelf()) SetCarryWeight(1);
+}
+
+fw::Animator* PlayerView::WearSkin(const std::vector<fw::TranRef>& skins, const std::string& wanted) {
+    fw::Animator* shown = nullptr;
+    bool any = false;
+    for (const fw::TranRef& skin : skins) {
         fw::SceneObject* o = skin.gameObject();
         if (!o) continue;
         const bool show = o->name() == wanted;
         o->SetActive(show);
-        if (show && !playerAni) {
-            playerAni = fw::Handle<fw::Animator>(o->GetComponent<fw::Animator>());
-            if (!playerAni) fw::Log::ErrorF("PlayerView: skin {} has no Animator", wanted);
-        }
+        if (show && !any) shown = o->GetComponent<fw::Animator>();
+        any = any || show;
     }
-    // Only the carry pose carries over to the new controller; walking and speed follow with the
-    // next stick input or speed change.
-    if (crateTran.activeSelf() || keyTran.activeSelf()) SetCarryWeight(1);
+    return shown;
 }
 
 int PlayerView::UseItemId() {

@@ -2,17 +2,18 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/DesignResolution.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
 #include "game/util/ToolMgr.h"
 
-fw::Vector2 ToolMgr::windowScale{750, 1334};
-float ToolMgr::curWindowScaleY = 1334;
+fw::Vector2 ToolMgr::windowScale = fw::kDesignResolution;
+float ToolMgr::curWindowScaleY = fw::kDesignHeight;
 
 ToolMgr::ToolMgr() {
     fw::Engine* e = fw::Engine::TryCurrent();
-    fw::Vector2 screen = e ? e->screenSize() : fw::Vector2{750, 1334};
-    curWindowScaleY = screen.x > 0 ? 750.0f / screen.x * screen.y : 1334.0f;
+    fw::Vector2 screen = e ? e->screenSize() : fw::kDesignResolution;
+    curWindowScaleY = screen.x > 0 ? fw::kDesignWidth / screen.x * screen.y : fw::kDesignHeight;
 }
 
 std::vector<fw::SceneObject*> ToolMgr::FindAllFirstChild(fw::SceneObject* o) {
@@ -51,7 +52,8 @@ fw::Vector3 ToolMgr::GetRotPos(const fw::Vector3& p, const fw::Vector3& c, float
 fw::Vector2 ToolMgr::ScreenToUI(const fw::Vector2& s) {
     fw::Vector2 screen = fw::Engine::Current().screenSize();
     if (screen.x <= 0 || screen.y <= 0) return {};
-    return {750.0f / screen.x * s.x - 375.0f, curWindowScaleY / screen.y * s.y - curWindowScaleY / 2};
+    return {fw::kDesignWidth / screen.x * s.x - fw::kDesignWidth / 2.0f,
+            curWindowScaleY / screen.y * s.y - curWindowScaleY / 2};
 }
 
 fw::Vector3 ToolMgr::WorldPosToUI(const fw::Vector3& position, const fw::Camera* camera) {

@@ -1,5 +1,6 @@
 #include "game/util/UIRootTwoD.h"
 
+#include "engine/core/DesignResolution.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -76,5 +77,5 @@ void UIRootTwoD::Awake() {
 
 fw::Vector2 UIRootTwoD::NormalCanvasSize() const {
     if (fw::Canvas* c = normalCanvas.Get()) return c->size();
-    return {750, 1334};
+    return fw::kDesignResolution;
 }

@@ -69,3 +69,12 @@ void Util::RemoveListener(fw::EventTrigger* trigger, fw::EventTriggerType type,
                           const fw::EventTrigger::Callback& action) {
     if (trigger) trigger->RemoveListener(type, action);
 }
+
+void Util::MissingChild(fw::SceneObject* root, const std::string& path, const char* owner) {
+    fw::Log::ErrorF("{}: {} has no child \"{}\"", owner, root->name(), path);
+}
+
+void Util::MissingComponent(fw::SceneObject* root, const std::string& path, const char* owner,
+                            const char* typeName) {
+    fw::Log::ErrorF("{}: \"{}\" of {} has no {}", owner, path, root->name(), typeName);
+}

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <type_traits>
 
 #include "engine/math/Math.h"
 #include "engine/scene/SceneObject.h"
@@ -27,6 +28,27 @@ class Util {
         if (!o) return nullptr;
         fw::Transform* t = o->transform()->Find(path);
         return t ? t->gameObject()->GetComponent<T>() : nullptr;
+    }
+    /// The child at `path` below `root` (T = fw::Transform), or the T on it, for content that must
+    /// have it. A missing child is the error line "<owner>: <root> has no child "<path>"", a missing
+    /// component "<owner>: "<path>" of <root> has no <typeName>"; both return null, so the caller
+    /// skips that part.
+    template <class T = fw::Transform>
+    static T* RequireChild(fw::SceneObject* root, const std::string& path, const char* owner,
+                           const char* typeName = "") {
+        if (!root) return nullptr;
+        fw::Transform* t = root->transform()->Find(path);
+        if (!t) {
+            MissingChild(root, path, owner);
+            return nullptr;
+        }
+        if constexpr (std::is_same_v<T, fw::Transform>) {
+            return t;
+        } else {
+            T* c = t->gameObject()->GetComponent<T>();
+            if (!c) MissingComponent(root, path, owner, typeName);
+            return c;
+        }
     }
     /// The object's T, adding one first when it has none; null for a null object.
     template <class T>
@@ -82,4 +104,9 @@ class Util {
     /// Removes `action` from every entry of `type`.
     static void RemoveListener(fw::EventTrigger* trigger, fw::EventTriggerType type,
                                const fw::EventTrigger::Callback& action);
+
+  private:
+    static void MissingChild(fw::SceneObject* root, const std::string& path, const char* owner);
+    static void MissingComponent(fw::SceneObject* root, const std::string& path, const char* owner,
+                                 const char* typeName);
 };

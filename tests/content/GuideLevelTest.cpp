@@ -10,7 +10,11 @@
 #include "game/frame/LocalSave.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
+#include "game/levels/Scene2DView.h"
 #include "game/levels/SceneMgr.h"
+#include "game/objects/DoorView.h"
+#include "game/player/PlayerMgr.h"
+#include "game/player/PlayerView.h"
 #include "game/ui/main/MainWindow.h"
 #include "tests/game/frame/GameFixture.h"
 
@@ -83,4 +87,26 @@ TEST_F(GuideLevelTest, TheHudHidesSkipAndRestartUntilTheGuideIsFinished) {
     Frames(2);
     WindowMgr::Instance().OpenWindow<MainWindow>();
     EXPECT_EQ(Hud(), (std::vector<bool>{true, true, false}));
+}
+
+// The jump stage shuts doors only in the level that carries the guide marks: in level 6, which
+// has none, an unfinished guide at stage 3 lets the character through its wall door.
+TEST_F(GuideLevelTest, TheJumpStageShutsDoorsOnlyInALevelWithGuideMarks) {
+    for (int file : {1, 6}) {
+        SCOPED_TRACE(file);
+        LocalSave::SetInt("SCENE_ID", file);
+        Start();
+        SceneView* level = SceneMgr::Instance().curSceneView.get();
+        ASSERT_FALSE(level->scene2DViews.empty());
+        ASSERT_FALSE(level->scene2DViews[0]->doorViews.empty());
+        GuildMgr::Instance().guildStage = 3;
+        PlayerView& player = *PlayerMgr::Instance().player;
+        ASSERT_TRUE(player.canMoveDoor);
+        player.MoveToDoor(level->scene2DViews[0]->doorViews[0].get());
+        EXPECT_EQ(player.canMoveDoor, file == 1) << "the door is ignored only in the guide level";
+        EXPECT_EQ(player.handleEnable, file == 1);
+        GameBoot::Stop(engine);
+        engine.scene().DestroyAll();
+        SingletonRegistry::DestroyAll();
+    }
 }

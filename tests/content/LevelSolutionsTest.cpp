@@ -197,7 +197,7 @@ TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) 
         {"walk into the rail",
          R"({"steps": [{"walk": [-8, 0]}]})",
          {},
-         "autoplay: level 1 (Scene_01) not completed: step 1 (walk to [-8, 0]): stuck at [-3."},
+         "autoplay: level 1 (Scene_01) not completed: step 1 (walk to [-8, 0]): stuck at [-2."},
         {"step timeout",
          R"({"steps": [{"until": "crate", "timeout": 2}]})",
          {},

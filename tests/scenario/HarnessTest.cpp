@@ -109,7 +109,7 @@ TEST(HarnessTest, TimelineParsesEveryEventAndNamesTheBadLine) {
 
 // The first playable's promise: a drag straight up on the HUD's touch area walks the character
 // along +x and +z, turned to yaw 45, with the camera at its follow offset; the last frame can be
-// drawn without a display.
+// drawn without a display. Level 2 has open floor along that diagonal (level 1 has a wall).
 TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
     TempDir dir;
     {
@@ -123,6 +123,8 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
                                   FLATWALK_CONTENT_DIR,
                                   "--save",
                                   (dir.path / "save.db").string(),
+                                  "--pref",
+                                  "SCENE_ID=2",
                                   "--input",
                                   (dir.path / "drag.txt").string(),
                                   "--trace",
@@ -136,7 +138,7 @@ TEST(HarnessTest, DragUpWalksTheDiagonalAndTheLastFrameIsDrawn) {
     const auto state = ReadLines(dir.path / "t.jsonl").back();
     ASSERT_EQ(state["kind"], "state");
     EXPECT_EQ(state["curState"], "Main");
-    EXPECT_EQ(state["level"], "Scene_01(Clone)");
+    EXPECT_EQ(state["level"], "Scene_02(Clone)");
     const auto& p = state["player"];
     ASSERT_TRUE(p.is_object());
     EXPECT_NEAR(p["eulerAngles"][1].get<double>(), 45.0, 0.01);
@@ -172,7 +174,7 @@ TEST(HarnessTest, AScriptedTapShowsTheNotReadyTipThatClosesItself) {
     TempDir dir;
     {
         std::ofstream t(dir.path / "tap.txt");
-        t << "13.0 tap ModalPanel/Win_EndWindow/Root/Reward/btnAD\n";
+        t << "18.0 tap ModalPanel/Win_EndWindow/Root/Reward/btnAD\n";
     }
     auto r = Parse({"--headless", "--autoplay", "--levels", "2", "--ads", "never", "--content",
                     FLATWALK_CONTENT_DIR, "--save", (dir.path / "save.db").string(), "--input",
@@ -184,8 +186,8 @@ TEST(HarnessTest, AScriptedTapShowsTheNotReadyTipThatClosesItself) {
         if (line["kind"] == "window" && line["name"] == "VellMsgTipWindow")
             (line["action"] == "open" ? opened : closed) = line["t"].get<double>();
     }
-    ASSERT_GE(opened, 13.0) << "the tip window never opened";
-    EXPECT_LT(opened, 13.1);
+    ASSERT_GE(opened, 18.0) << "the tip window never opened";
+    EXPECT_LT(opened, 18.1);
     // Shown for 1.5 s, then 0.5 s of leaving.
     EXPECT_NEAR(closed - opened, 2.0, 0.05);
 }

@@ -407,7 +407,69 @@ async function main() {
       }
     }
 
-    const gameErrors = (await page.evaluate(() => window.flatwalk.log)).filter((l) => /\berror\b/i.test(l));
+    // 9. A save survives a closed tab: the tab is closed (not reloaded) and a new one opened in
+    // the same browser profile reads it back.
+    let tab = page;
+    {
+      const name = "a save survives a closed tab";
+      const again = 1000 + ((marker + 4321) % 9000);
+      await tab.goto(`${url}?pref=WebTestMarker=${again}`, { waitUntil: "load" });
+      const r = await waitReady(tab);
+      if (!r.ready) fail(name, `the page failed: ${r.failed}`);
+      else {
+        await tab.waitForFunction(() => window.flatwalk.state().page.savesSynced, { timeout: 20000, polling: 50 });
+        await tab.close();
+        tab = await session.browser.newPage();
+        await tab.emulate({ viewport: PHONE, userAgent: PHONE_UA });
+        tab.on("pageerror", (e) => consoleErrors.push(String(e)));
+        await tab.goto(url, { waitUntil: "load" });
+        const r2 = await waitReady(tab);
+        const got = r2.ready ? (await state(tab)).save.WebTestMarker : undefined;
+        check(name, got === again, `wrote ${again} and closed the tab; a new tab reads ${got}`);
+      }
+    }
+
+    // 10. The installable app: a manifest with icons, and a service worker that has cached the
+    // page, so a second load with the network cut still reaches the first frame.
+    {
+      const manifest = await tab.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        if (!link) return null;
+        const m = await (await fetch(link.href)).json();
+        const icons = await Promise.all((m.icons || []).map(async (i) => {
+          const res = await fetch(new URL(i.src, link.href));
+          return { sizes: i.sizes, ok: res.ok, type: res.headers.get("content-type") };
+        }));
+        return { display: m.display, orientation: m.orientation, start: m.start_url, icons };
+      });
+      check("the page names a web manifest with its icons",
+        manifest && manifest.display === "fullscreen" && manifest.orientation === "portrait" &&
+          manifest.icons.some((i) => i.sizes === "512x512" && i.ok) && manifest.icons.some((i) => i.sizes === "192x192" && i.ok),
+        JSON.stringify(manifest));
+      const name = "a second load without a network reaches the first frame";
+      const controlled = await tab.evaluate(async () => {
+        if (!navigator.serviceWorker) return "no service worker API";
+        const timeout = new Promise((r) => setTimeout(() => r(null), 30000));
+        const reg = await Promise.race([navigator.serviceWorker.ready, timeout]);
+        return !reg ? "not ready within 30 s" : reg.active ? "active" : "not active";
+      });
+      if (controlled !== "active") fail(name, `service worker: ${controlled}`);
+      else {
+        await tab.setOfflineMode(true);
+        const t1 = Date.now();
+        try {
+          await tab.goto(url, { waitUntil: "load" });
+          const r = await waitReady(tab);
+          const s = r.ready ? await state(tab) : null;
+          check(name, r.ready && s && s.level, r.ready ? `first frame ${Math.round(r.firstFrameMs)} ms after load, offline (wall ${Date.now() - t1} ms), level ${s.level}` : `the page says: ${r.failed}`);
+        } catch (e) {
+          fail(name, String(e));
+        }
+        await tab.setOfflineMode(false);
+      }
+    }
+
+    const gameErrors = (await tab.evaluate(() => window.flatwalk.log)).filter((l) => /\berror\b/i.test(l));
     if (gameErrors.length) console.log("game log errors:\n  " + gameErrors.slice(-10).join("\n  "));
     const errors = consoleErrors.filter((e) => !/favicon/.test(e));
     check("no script errors on the page", errors.length === 0, errors.slice(0, 5).join(" | ") || "none");

@@ -27,12 +27,6 @@ namespace {
 constexpr const char* kPlane = "_PlanePosition";
 constexpr const char* kNotReady = "Please wait, AD not ready";
 
-fw::Transform* TransformAt(fw::SceneObject* root, const char* path) {
-    fw::Transform* t = root->transform()->Find(path);
-    if (!t) fw::Log::Error(std::string("EndWindow: no ") + path);
-    return t;
-}
-
 void SetShown(fw::Transform* t, bool shown) {
     if (t) t->gameObject()->SetActive(shown);
 }
@@ -113,10 +107,10 @@ void EndWindow::InitCtrl() {
     btnGetDouble = Util::GetChildControl<fw::Button>(root, "Root/Reward/btnAD");
     btnClaim = Util::GetChildControl<fw::Button>(root, "Root/SkinUnlock/btnAD");
     btnThanks = Util::GetChildControl<fw::Button>(root, "Root/SkinUnlock/btnCollect");
-    rewardTran = TransformAt(root, "Root/Reward");
-    skinUnlockTran = TransformAt(root, "Root/SkinUnlock");
-    charTran = TransformAt(root, "Root/Char");
-    charMaskTran = TransformAt(root, "Root/CharMask");
+    rewardTran = Util::RequireChild(root, "Root/Reward", "EndWindow");
+    skinUnlockTran = Util::RequireChild(root, "Root/SkinUnlock", "EndWindow");
+    charTran = Util::RequireChild(root, "Root/Char", "EndWindow");
+    charMaskTran = Util::RequireChild(root, "Root/CharMask", "EndWindow");
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtReward = Util::GetChildControl<fw::Text>(root, "Root/Reward/bgReword/txtMoney");
     txtGetGold = Util::GetChildControl<fw::Text>(root, "Root/Reward/btnCollect/btnCollect");

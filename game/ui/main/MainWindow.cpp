@@ -11,8 +11,10 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frame/LocalSave.h"
 #include "game/frame/MsgTable.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/levels/GuildMgr.h"
 #include "game/player/JoystickProxy.h"
@@ -20,6 +22,7 @@
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/WindowMgr.h"
+#include "game/ui/gift/SettingWindow.h"
 #include "game/ui/gift/TipWindow.h"
 #include "game/ui/main/FxCoinProxy.h"
 #include "game/ui/main/KeyboardStick.h"
@@ -79,11 +82,11 @@ void MainWindow::InitCtrl() {
     speedCountDownTran = TransformAt(root, "Root/bgTime");
     txtGold = Util::GetChildControl<fw::Text>(root, "Root/bgCoin/Text");
     txtSpeed = Util::GetChildControl<fw::Text>(root, "Root/bgTime/Text");
-    joystick = Util::GetChildControl<JoystickProxy>(root, "Root/Joystick");
-    if (joystick)
-        joystick->InitCtrl();
-    else
-        fw::Log::Error("MainWindow: no JoystickProxy at Root/Joystick; the touch area sends (0, 0)");
+    btnSetting = Util::GetChildControl<fw::Button>(root, "Root/btnSetting");
+    txtLevel = Util::GetChildControl<fw::Text>(root, "Root/txtLevel/Text");
+    // Without the stick the touch area sends (0, 0).
+    joystick = Util::RequireChild<JoystickProxy>(root, "Root/Joystick", "MainWindow", "JoystickProxy");
+    if (joystick) joystick->InitCtrl();
     // The character offers the lay-down button through this hook, as it cannot see the HUD; the
     // handle makes it do nothing once this window is gone.
     fw::Handle<fw::Component> self(this);
@@ -150,6 +153,7 @@ void MainWindow::InitMsg() {
     if (btnSkin) btnSkin->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkinClick));
     if (btnNext) btnNext->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
     if (btnRestart) btnRestart->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    if (btnSetting) btnSetting->onClick().AddListener(fw::Listener<>(this, &MainWindow::OnBtnSettingClick));
     Util::AddListener(etCtrl, fw::EventTriggerType::PointerDown,
                       fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
     Util::AddListener(etCtrl, fw::EventTriggerType::Drag,
@@ -166,6 +170,8 @@ void MainWindow::ClearMsg() {
     if (btnNext) btnNext->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSkipClick));
     if (btnRestart)
         btnRestart->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnRestartClick));
+    if (btnSetting)
+        btnSetting->onClick().RemoveListener(fw::Listener<>(this, &MainWindow::OnBtnSettingClick));
     Util::RemoveListener(etCtrl, fw::EventTriggerType::PointerDown,
                          fw::EventTrigger::Callback(this, &MainWindow::OnPointDown));
     Util::RemoveListener(etCtrl, fw::EventTriggerType::Drag,
@@ -211,6 +217,7 @@ void MainWindow::OnShowMainUI() {
     SetShown(btnLayDown, false);
     SetShown(btnNext, true);
     SetShown(btnRestart, true);
+    RefreshLevel();
 }
 
 void MainWindow::OnSceneChange() {
@@ -218,6 +225,14 @@ void MainWindow::OnSceneChange() {
     SetShown(btnRestart, finished);
     SetShown(btnNext, finished);
     SetShown(btnSkin, ShopMgr::Instance().MaxLevel() >= 3);
+    RefreshLevel();
+}
+
+void MainWindow::RefreshLevel() {
+    // A skip raises the level number after its SceneChange, so Skip refreshes it once more.
+    if (txtLevel)
+        txtLevel->SetText("LEVEL " +
+                          std::to_string(LocalSave::GetInt(SaveKey::CURSCENE_ID, SaveDefault::CURSCENE_ID)));
 }
 
 void MainWindow::OnCloseDrag() {
@@ -310,6 +325,10 @@ void MainWindow::OnBtnSkipClick() {
 
 void MainWindow::OnBtnRestartClick() {
     OpenTip(TipType::Restart);
+}
+
+void MainWindow::OnBtnSettingClick() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 // ---- touch area

@@ -40,6 +40,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     JoystickProxy* joystick = nullptr;            // "Root/Joystick": the on-screen stick
     bool IsDrag = false;                          // true while a drag on the touch area is under way
     KeyboardStick* keyStick = nullptr;            // arrow keys and WASD acting as a finger on etCtrl
+    fw::Button* btnSetting = nullptr;             // "Root/btnSetting": the gear, opens the settings window
+    fw::Text* txtLevel = nullptr;                 // "Root/txtLevel/Text": "LEVEL " and the level number
 
     /// The last stick vector (length 0..1, screen axes: +y up the screen); kept while closed.
     fw::Vector2 ctrlDir() const { return ctrlDir_; }
@@ -77,6 +79,9 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     void OnBtnSkinClick();
     void OnBtnSkipClick();
     void OnBtnRestartClick();
+    void OnBtnSettingClick();
+    /// Shows the level number reached (the saved "CURSCENE_ID") as "LEVEL 7".
+    void RefreshLevel();
 
     // The touch area (pointer positions in screen pixels from the bottom left).
     void OnPointDown(const fw::PointerEventData& eventData);

@@ -24,6 +24,8 @@ void ShopItemInfo::Refresh() {
 }
 
 void ShopItemInfo::UnLock() {
+    // The unlock and the skin put in use are one step of the save, whoever unlocks.
+    LocalSave::Transaction tx;
     LocalSave::SetBool(SaveKey::UnLockItemId(refShop->ItemId), true);
     Refresh();
     ShopMgr::Instance().SetUseItemId(refShop->SkinId);

@@ -247,11 +247,8 @@ void ShopWindow::OnBtnGetClick() {
     if (btnGet) ToolMgr::Instance().Spring(btnGet->transform());
     if (!curSelectItem || !curSelectItem->shopItemInfo) return;
     ShopItemInfo* info = curSelectItem->shopItemInfo;
-    CurrencyMgr& coins = CurrencyMgr::Instance();
-    const int price = info->refShop->Param;
-    if (coins.Gold() < price) return;
-    coins.SetGold(coins.Gold() - price);
-    info->UnLock();
+    // The payment and the unlock are one step of the save (BuyItem); short of coins, nothing.
+    if (!ShopMgr::Instance().BuyItem(info->refShop->ItemId)) return;
     AfterUnlock();
 }
 

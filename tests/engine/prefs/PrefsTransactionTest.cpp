@@ -11,6 +11,7 @@
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/prefs/SyncedPrefs.h"
 #include "tests/engine/prefs/ChildRun.h"
+#include "tests/engine/prefs/IntegrityCheck.h"
 #include "tests/engine/prefs/TempDir.h"
 #ifndef __EMSCRIPTEN__
 #include "tests/engine/prefs/KillAtWriteVfs.h"
@@ -20,6 +21,7 @@ using namespace fw;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the kill test forks; the browser build has no fork()
 constexpr int kSteps = 12;
 
 // Step j as the game makes it: a level's reward and both level counters in one transaction
@@ -49,20 +51,7 @@ nlohmann::json StateAfter(int steps, bool plusTransaction) {
     }
     return p->ToJson();
 }
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "open failed";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
-}
+#endif
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "tests/engine/prefs/ChildRun.h"
+#include "tests/engine/prefs/IntegrityCheck.h"
 #include "tests/engine/prefs/TempDir.h"
 
 using namespace fw;
@@ -42,20 +43,6 @@ nlohmann::json StateAfter(int steps) {
     auto p = SqlitePrefs::InMemory();
     for (int j = 0; j < steps; ++j) ApplyStep(*p, j);
     return p->ToJson();
-}
-
-std::string IntegrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string result = "open failed";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return result;
 }
 
 // The child's run: open the store, then step after step, reporting each one once it returned.

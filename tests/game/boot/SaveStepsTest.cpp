@@ -127,6 +127,9 @@ TEST_F(SaveStepsTest, ASkinClaimAndSkinProgressAreOneTransactionEach) {
     Send::SendMsg(SendType::TryUnLockItem, {2});
     EXPECT_NE(OneTransaction({SaveKey::UnLockItemId(2), "UseItemID"}), 0);
     recorder->writes.clear();
+    ShopMgr::Instance().GetItemInfo(3)->UnLock();  // the shop's video unlock, a task's unlock
+    EXPECT_NE(OneTransaction({SaveKey::UnLockItemId(3), "UseItemID"}), 0);
+    recorder->writes.clear();
     Send::SendMsg(SendType::AddProgress);
     EXPECT_NE(OneTransaction({"PROGRESS", "CUR_MAX_LEVELSKIN"}), 0);
     EXPECT_EQ(LocalSave::GetInt("PROGRESS"), 0);

@@ -125,6 +125,10 @@ TEST_F(ItemViewsTest, TheExitDoorOpensOncePerSetDataHoweverLongTheCharacterStays
     Frames(120);
     EXPECT_EQ(Seen(SendType::OpenDoor), 0);
     EXPECT_FALSE(Level().EndDoor->isOpen);
+    // The door shows that it waits for the key until it opens.
+    fw::SceneObject* sign = Level().EndDoor->sign.Get();
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->activeSelf());
 
     Place({0, 0, 0});
     TakeKey();
@@ -133,6 +137,7 @@ TEST_F(ItemViewsTest, TheExitDoorOpensOncePerSetDataHoweverLongTheCharacterStays
     EXPECT_EQ(Seen(SendType::OpenDoor), 1);
     EXPECT_TRUE(Level().EndDoor->isOpen);
     EXPECT_EQ(Level().EndDoor->animator.Get()->GetCurrentStateName(0), "DoorOpen");
+    EXPECT_FALSE(sign->activeSelf());
 
     // The character could open it on every step; a restart does not close it, SetData does.
     Restart();
@@ -145,6 +150,7 @@ TEST_F(ItemViewsTest, TheExitDoorOpensOncePerSetDataHoweverLongTheCharacterStays
     EXPECT_EQ(Seen(SendType::OpenDoor), 1);
 
     Level().EndDoor->SetData();
+    EXPECT_TRUE(sign->activeSelf());
     Restart();
     TakeKey();
     Place({kDoorAt.x, 0, kDoorAt.z - 0.3f});

@@ -1,8 +1,8 @@
 // The shipped levels are solvable by walking: the character, steered through the real bus
 // messages the HUD sends, follows each level's route (the one content/Prefab/Scene/README.md
 // gives the player) and opens the exit door. A changed level needs its route updated in both.
-// Levels with wall planes (6 to 10) are crossed partly as the flat figure, which only the HUD's
-// stick steers: their routes are their solutions, played by tests/content/LevelSolutionsTest.cpp.
+// Levels with wall planes (1 and 6 to 10) are crossed partly as the flat figure, which only the
+// HUD's stick steers: their routes are their solutions, played by tests/content/LevelSolutionsTest.cpp.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -39,8 +39,6 @@ void PrintTo(const Route& route, std::ostream* os) {
 
 // Level-local points; the README lists them turned into world x, z.
 const std::vector<Route> kRoutes = {
-    // 1: down the ledge to the key, up the ramp to the door.
-    {1, {W(0, 5.5f), W(-1.2f, 11.6f), W(2.5f, 9.3f), W(2.5f, 14.6f), W(0, 19), W(0, 20.6f)}},
     // 2: down three ledges, up the ramp to the crate in the gate, carry it through and put it
     // down, back down for the key, up through the gate to the door.
     {2,

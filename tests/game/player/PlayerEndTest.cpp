@@ -202,3 +202,53 @@ TEST_F(PlayerEndTest, ADeadCharacterGetsNoControlBackUntilTheReset) {
 }
 
 }  // namespace
+
+// The exit door in its frame, approached from straight ahead and from the sides: the stick is
+// let go as soon as the character stands in the doorway, and the door opens for it there.
+// Standing still counts too: a key taken up inside the doorway opens the door once the pick-up
+// has given control back, without another step.
+TEST_F(PlayerEndTest, TheExitDoorOpensForACharacterThatStopsInTheDoorwayFromAnyAngle) {
+    StartWith({Piece("Key", "Key", kKeyAt), Piece("DoorEnd", "DoorEnd", kDoorAt, 180),
+               Piece("DoorFrame", "Frame", kDoorAt, 180)});
+    Watch(SendType::OpenDoor);
+    // The stick turns by 45 degrees: stick (0, 1) walks along world (1, 1).
+    const auto stickFor = [](fw::Vector3 d) {
+        d.y = 0;
+        d = d.normalized();
+        const float c = std::cos(0.785398f), s = std::sin(0.785398f);
+        return fw::Vector2{d.x * c - d.z * s, d.x * s + d.z * c};
+    };
+    for (float degrees : {0.f, 25.f, -25.f, 50.f, -50.f}) {
+        SCOPED_TRACE(degrees);
+        Level().EndDoor->SetData();
+        TakeKey();
+        const float rad = degrees * 3.14159265f / 180, r = 2.5f;
+        Place({kDoorAt.x - r * std::sin(rad), 0, kDoorAt.z - r * std::cos(rad)});
+        Frames(5);
+        const int before = Seen(SendType::OpenDoor);
+        // Steer to the doorway's middle; stop on arrival (the opening also ends the walk).
+        const fw::Vector3 doorway{kDoorAt.x, 0, kDoorAt.z - 0.4f};
+        for (int i = 0; i < 150 && Seen(SendType::OpenDoor) == before; ++i) {
+            const fw::Vector3 to = doorway - T().position();
+            if (std::hypot(to.x, to.z) < 0.1f) break;
+            Drag(stickFor(to));
+            Frames(1);
+        }
+        Send::SendMsg(SendType::CtrlUp, {fw::Vector2{0, 0}});
+        EXPECT_GT(FramesUntil([&] { return Seen(SendType::OpenDoor) > before; }, 30), 0);
+        EXPECT_EQ(Seen(SendType::OpenDoor), before + 1);
+        Restart();
+        Frames(5);
+    }
+
+    // A key lying in the doorway: the character stands on it, takes it and opens the door.
+    Level().EndDoor->SetData();
+    const int before = Seen(SendType::OpenDoor);
+    Level().keyView->Tran->SetPosition({kDoorAt.x, 0, kDoorAt.z - 0.5f});
+    Place({kDoorAt.x, 0, kDoorAt.z - 0.5f});
+    Frames(30);
+    EXPECT_TRUE(P().isPickUping);
+    EXPECT_EQ(Seen(SendType::OpenDoor), before);
+    EXPECT_GT(FramesUntil([&] { return Seen(SendType::OpenDoor) > before; }, 90), 0);
+    EXPECT_TRUE(P().velocityIsZero());
+}

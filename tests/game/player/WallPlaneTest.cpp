@@ -339,14 +339,16 @@ TEST_F(WallPlaneTest, AHatchExitRisesThenPushesTheCharacterOn) {
     EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.z * moved.z), 1.6f, 0.25f);
 }
 
-TEST_F(WallPlaneTest, NoDoorTakesTheCharacterAtTheGuidesJumpStage) {
+// The guide's jump stage shuts doors only in the level that carries the guide marks (see
+// tests/content/GuideLevelTest.cpp); this level has none, so its door still takes the character.
+TEST_F(WallPlaneTest, AtTheGuidesJumpStageADoorWithoutGuideMarksStillTakesTheCharacter) {
     GuildMgr::Instance().finishGuild = false;
     GuildMgr::Instance().guildStage = 3;
     Place({-2, 0, 2});
     Enter(DoorAt(0));
     Frames(60);
-    EXPECT_TRUE(P().handleEnable);
-    EXPECT_EQ(Seen(SendType::ChangeTo2D), 0);
+    EXPECT_FALSE(P().handleEnable);
+    EXPECT_EQ(Seen(SendType::ChangeTo2D), 1);
 }
 
 TEST_F(WallPlaneTest, WithTwoDoorsTheFigureAppearsAtTheNearerTheSecondOnATie) {

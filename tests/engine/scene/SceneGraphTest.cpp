@@ -8,29 +8,14 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
+#include "tests/engine/scene/ProbeComponent.h"
 
 using namespace fw;
 
 namespace {
 
-std::vector<std::string> g_events;
-
-struct Probe : Component {
-    std::string label;
-    float speed = 2.0f;
-    int count = 3;
-    void Load(const nlohmann::json& j) override {
-        ReadField(j, "label", label);
-        ReadField(j, "speed", speed);
-        ReadField(j, "count", count);
-    }
-    void Awake() override { g_events.push_back(label + ":Awake"); }
-    void OnEnable() override { g_events.push_back(label + ":OnEnable"); }
-    void Start() override { g_events.push_back(label + ":Start"); }
-    void Update() override { g_events.push_back(label + ":Update"); }
-    void OnDisable() override { g_events.push_back(label + ":OnDisable"); }
-    void OnDestroy() override { g_events.push_back(label + ":OnDestroy"); }
-};
+std::vector<std::string>& g_events = fwtest::probeEvents;
+using fwtest::Probe;
 
 // A probe that does something to the scene in its Update on the frames it is told to.
 std::string g_nextLabel;  // an Actor's label, set before its Awake runs
@@ -203,75 +188,4 @@ TEST_F(SceneGraphTest, HandlesReadNullAfterDestroy) {
     engine.Frame(1.0f / 60);  // frees the memory; the handles must stay safe
     EXPECT_EQ(ho.Get(), nullptr);
     EXPECT_EQ(g_events.back(), "o:OnDestroy");
-}
-
-TEST_F(SceneGraphTest, PrefabNodeBuildsTreeBeforeAnyHook) {
-    auto node = nlohmann::json::parse(R"({
-        "name": "Level", "tag": "Level", "position": [1, 0, 0],
-        "components": [{"type": "Probe", "label": "root"}],
-        "children": [
-            {"name": "Hidden", "active": false, "components": [{"type": "Probe", "label": "hidden"}]},
-            {"name": "Shown", "components": [{"type": "Probe", "label": "shown"}, {"type": "Nope"}]}
-        ]})");
-    LogCapture log;
-    SceneObject* o = engine.resources().InstantiateNode(node, scene, nullptr, "test");
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->tag(), "Level");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown component type \"Nope\""));
-    std::vector<std::string> want{"root:Awake", "root:OnEnable", "shown:Awake", "shown:OnEnable"};
-    EXPECT_EQ(g_events, want);
-    EXPECT_FALSE(o->transform()->Find("Hidden")->gameObject()->activeSelf());
-    EXPECT_FALSE(o->transform()->Find("Hidden")->gameObject()->activeInHierarchy());
-    EXPECT_TRUE(o->transform()->Find("Shown")->gameObject()->activeInHierarchy());
-}
-
-TEST_F(SceneGraphTest, ResourcePathsStayBelowTheRoot) {
-    LogCapture log;
-    EXPECT_FALSE(engine.resources().LoadText("../README.md").has_value());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "leaves the content root"));
-    EXPECT_EQ(engine.resources().LoadPrefab("Prefab/DoesNotExist"), nullptr);
-}
-
-// Numbers a field's type cannot hold (they would become an infinity, or an angle without its
-// degrees) are refused with a line naming the file and the field; the field keeps its default.
-TEST_F(SceneGraphTest, ExtremeNumbersInContentAreRefusedNamingTheFileAndTheField) {
-    struct Case {
-        const char* node;
-        const char* field;
-    };
-    const Case cases[] = {
-        {R"({"name": "A", "position": [1e308, 0, 0]})", "position"},
-        {R"({"name": "A", "position": [0, -1e39, 0]})", "position"},
-        {R"({"name": "A", "scale": [3.5e38, 1, 1]})", "scale"},
-        {R"({"name": "A", "rotation": [1e30, 0, 0]})", "rotation"},
-        {R"({"name": "A", "rotation": [0, 0, -2e6]})", "rotation"},
-        {R"({"name": "A", "components": [{"type": "Probe", "label": "x", "speed": 1e39}]})", "speed"},
-        {R"({"name": "A", "components": [{"type": "Probe", "label": "x", "count": 99999999999}]})", "count"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.node);
-        LogCapture log;
-        SceneObject* o = engine.resources().InstantiateNode(nlohmann::json::parse(c.node), scene, nullptr,
-                                                            "Prefab/Extreme");
-        ASSERT_NE(o, nullptr);
-        ASSERT_EQ(log.Count(LogLevel::Error), 1);
-        const std::string& line = log.Lines()[0].text;
-        EXPECT_NE(line.find("Prefab/Extreme"), std::string::npos) << line;
-        EXPECT_NE(line.find(std::string("\"") + c.field + "\""), std::string::npos) << line;
-        Transform* t = o->transform();
-        EXPECT_EQ(t->localPosition(), Vector3(0, 0, 0));
-        EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
-        EXPECT_EQ(t->localEulerAngles(), Vector3(0, 0, 0));
-        if (auto* p = o->GetComponent<Probe>()) {
-            EXPECT_EQ(p->speed, 2.0f);
-            EXPECT_EQ(p->count, 3);
-        }
-    }
-    // Large but sound values still load.
-    LogCapture log;
-    SceneObject* o = engine.resources().InstantiateNode(
-        nlohmann::json::parse(R"({"name": "B", "position": [1e5, 0, -3e38], "rotation": [720, 0, 0]})"),
-        scene, nullptr, "Prefab/Big");
-    EXPECT_EQ(log.Count(LogLevel::Error), 0);
-    EXPECT_EQ(o->transform()->localPosition().z, -3e38f);
 }

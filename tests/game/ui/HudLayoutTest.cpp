@@ -1,0 +1,71 @@
+// The HUD on any screen: at phone, tablet, landscape and tiny sizes every control that is shown
+// lies inside the screen and none covers the stick.
+#include <algorithm>
+
+#include "engine/ui/UIRoot.h"
+#include "game/levels/GuildMgr.h"
+#include "tests/game/ui/HudTestFixture.h"
+
+namespace {
+
+struct ScreenRect {
+    float x0, y0, x1, y1;
+    bool Inside(float w, float h) const {
+        return x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f;
+    }
+    bool Overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+class HudLayoutTest : public hudtest::HudTest {
+  protected:
+    ScreenRect RectOf(const std::string& path) {
+        auto* rt =
+            MainWindow::Instance()->transform()->Find(path)->gameObject()->GetComponent<fw::RectTransform>();
+        fw::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        ScreenRect r{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const auto& p : c) {
+            r.x0 = std::min(r.x0, p.x);
+            r.y0 = std::min(r.y0, p.y);
+            r.x1 = std::max(r.x1, p.x);
+            r.y1 = std::max(r.y1, p.y);
+        }
+        return r;
+    }
+};
+
+TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
+    // Every control the HUD can show at once: the guide finished, the skin button earned, an
+    // item carried and double speed running.
+    LocalSave::SetInt(SaveKey::Guild, 1);
+    GuildMgr::Instance().InitGuild();
+    LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
+    MainWindow* hud = Open();
+    const char* controls[] = {"Root/bgCoin",     "Root/bgTime",     "Root/txtLevel",
+                              "Root/btnNext",    "Root/btnRestart", "Root/btnSkin",
+                              "Root/btnSetting", "Root/btnLayDown", "Root/hint"};
+    for (const fw::Vector2 screen : {fw::Vector2{390, 844}, fw::Vector2{430, 932}, fw::Vector2{768, 1024},
+                                     fw::Vector2{1280, 720}, fw::Vector2{300, 300}, fw::Vector2{750, 1334}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        engine().SetScreenSize(screen);
+        hud->ShowLayDown();
+        hud->speedCountDownTran->gameObject()->SetActive(true);
+        Frames(1);
+        const ScreenRect stick = RectOf("Root/Joystick/BG");
+        EXPECT_TRUE(stick.Inside(screen.x, screen.y));
+        // The stick keeps a size a thumb can use: at least a seventh of the shorter side.
+        EXPECT_GE(stick.x1 - stick.x0, std::min(screen.x, screen.y) / 7);
+        std::vector<ScreenRect> shown;
+        for (const char* c : controls) {
+            SCOPED_TRACE(c);
+            ASSERT_TRUE(hud->transform()->Find(c)->gameObject()->activeInHierarchy());
+            const ScreenRect r = RectOf(c);
+            EXPECT_TRUE(r.Inside(screen.x, screen.y)) << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1;
+            EXPECT_FALSE(r.Overlaps(stick));
+            for (const ScreenRect& o : shown) EXPECT_FALSE(r.Overlaps(o)) << "overlaps an earlier control";
+            shown.push_back(r);
+        }
+    }
+}
+
+}  // namespace
