@@ -22,7 +22,6 @@ void Scene2DView::InitSceneItem() {
     assembled_ = true;
     fw::SceneObject* plane = go.Get();
     if (!plane) return;
-    const ButtonFenceHooks& hooks = buttonFenceHooks;
     for (fw::SceneObject* child : ToolMgr::FindAllFirstChild(plane)) {
         if (child->CompareTag("Plane2D")) {
             plane2DTran = child->transform();
@@ -35,9 +34,13 @@ void Scene2DView::InitSceneItem() {
                 fw::Log::ErrorF("Scene2DView: {}: no maker for the flat figure \"{}\"", plane->name(),
                                 child->name());
         } else if (child->CompareTag("Button")) {
-            if (hooks.wrap) hooks.wrap(*this, child, true);
+            auto btn = std::make_shared<ButtonView>(child);
+            btn->SetData();
+            btnViews.push_back(std::move(btn));
         } else if (child->CompareTag("Fence")) {
-            if (hooks.wrap) hooks.wrap(*this, child, false);
+            auto fence = std::make_shared<FenceView>(child);
+            fence->SetData();
+            fenceViews.push_back(std::move(fence));
         } else if (child->CompareTag("Crate")) {
             if (child->activeSelf()) crates.emplace_back(child->transform());
         }
@@ -51,12 +54,21 @@ void Scene2DView::InitSceneItem() {
         fw::Log::ErrorF("Scene2DView: {} has no child tagged \"Player2D\"; it cannot be played",
                         plane->name());
     for (const auto& door : doorViews) door->SetData(player2DView.get());
-    if (hooks.match) hooks.match(*this);
+    Match();
+}
+
+void Scene2DView::Match() {
+    std::vector<ButtonView*> buttons;
+    std::vector<FenceView*> fences;
+    for (const auto& b : btnViews) buttons.push_back(b.get());
+    for (const auto& f : fenceViews) fences.push_back(f.get());
+    MatchColours(buttons, fences, Doors());
 }
 
 void Scene2DView::Reset() {
     for (const auto& door : doorViews) door->Reset();
-    if (buttonFenceHooks.reset) buttonFenceHooks.reset(*this);
+    for (const auto& btn : btnViews) btn->Reset();
+    for (const auto& fence : fenceViews) fence->Reset();
     for (const fw::TranRef& crate : crates) crate.SetActive(true);
     if (player2DView) player2DView->Reset();
 }
@@ -64,7 +76,7 @@ void Scene2DView::Reset() {
 void Scene2DView::ClearData() {
     Reset();
     for (const auto& door : doorViews) door->ClearData();
-    if (buttonFenceHooks.clear) buttonFenceHooks.clear(*this);
+    for (const auto& btn : btnViews) btn->ClearData();
     if (player2DView) player2DView->ClearData();
     doorViews.clear();
     btnViews.clear();

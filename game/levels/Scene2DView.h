@@ -21,11 +21,11 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TranRef.h"
+#include "game/objects/ButtonView.h"
 #include "game/objects/DoorView.h"
+#include "game/objects/FenceView.h"
 #include "game/objects/FlatFigure.h"
-
-class ButtonView;
-class FenceView;
+#include "game/objects/MatchColours.h"
 
 class Scene2DView {
   public:
@@ -47,8 +47,8 @@ class Scene2DView {
     /// Assembles the plane once: the tag walk, the figure's and the doors' SetData, the colour
     /// matching. A second call on an assembled plane does nothing.
     void InitSceneItem();
-    /// Doors, buttons, fences back to their initial state; every listed crate shown again; the
-    /// figure reset.
+    /// Doors, buttons, fences back to their initial state (a pending button change dropped); every listed
+    /// crate shown again; the figure reset.
     void Reset();
     /// Reset(), the doors' and buttons' ClearData, the figure's ClearData, then every list
     /// emptied and the figure dropped.
@@ -57,42 +57,20 @@ class Scene2DView {
     /// The plane's doors as plain pointers, in child order.
     std::vector<DoorView*> Doors() const;
 
-    /// Links buttons to fences and to locked doors of the same colour, in list order. Each
-    /// element type provides `colorType`; buttons SetFence/SetDoor, fences and doors SetButton,
-    /// doors `isLock`. A button holds the last match of each kind; every match records it.
+    /// The colour rule (MatchColours in game/objects/MatchColours.h) over the given lists.
     template <class Button, class Fence, class Door>
     static void MatchColours(const std::vector<Button*>& buttons, const std::vector<Fence*>& fences,
                              const std::vector<Door*>& doors) {
-        for (Button* b : buttons)
-            for (Fence* f : fences)
-                if (f->colorType == b->colorType) {
-                    b->SetFence(f);
-                    f->SetButton(b);
-                }
-        for (Button* b : buttons)
-            for (Door* d : doors)
-                if (d->isLock && d->colorType == b->colorType) {
-                    b->SetDoor(d);
-                    d->SetButton(b);
-                }
+        ::MatchColours(buttons, fences, doors);
     }
 
-    /// What the buttons' and fences' module does for a plane, once ButtonView and FenceView
-    /// can be made from a scene object: `wrap` makes the view of a "Button" or "Fence" child
-    /// (after its SetData) and appends it to btnViews or fenceViews; `match` runs MatchColours
-    /// over them and doorViews; `reset` and `clear` are their Reset and ClearData. Every member
-    /// is null until that module fills it in; such children are then left alone.
     /// Makes the flat figure of a "Player2D" child; installed by the start-up module (the figure
     /// lives with the character, above this module). Without it a plane has no figure (logged).
     static inline std::shared_ptr<FlatFigure> (*MakeFigure)(fw::SceneObject* child) = nullptr;
 
-    struct ButtonFenceHooks {
-        void (*wrap)(Scene2DView& plane, fw::SceneObject* child, bool isButton);
-        void (*match)(Scene2DView& plane);
-        void (*reset)(Scene2DView& plane);
-        void (*clear)(Scene2DView& plane);
-    };
-    static inline ButtonFenceHooks buttonFenceHooks{};
+    /// Links this plane's buttons, fences and locked doors by colour (MatchColours over its
+    /// own lists only: a button never reaches a fence or door of another plane or elevator).
+    void Match();
 
   private:
     bool assembled_ = false;

@@ -51,7 +51,19 @@ const std::vector<SceneView::TagRow>& SceneView::TagTable() {
              plane->InitSceneItem();
              s.scene2DViews.push_back(std::move(plane));
          }},
-        {"Elevator", nullptr},  // ElevatorView: SetData(); elevatorViews
+        {"Elevator",
+         [](SceneView& s, fw::SceneObject* o) {
+             auto lift = std::make_shared<ElevatorView>(o);
+             // The rider is a flat figure, which lives above this module: made as a plane's is.
+             if (fw::Transform* rider = o->transform()->Find("transport/Char (2)")) {
+                 if (Scene2DView::MakeFigure)
+                     lift->SetRider(Scene2DView::MakeFigure(rider->gameObject()));
+                 else
+                     fw::Log::ErrorF("SceneView: {}: no maker for the rider \"Char (2)\"", o->name());
+             }
+             lift->SetData();
+             s.elevatorViews.push_back(std::move(lift));
+         }},
         {"Coin",
          [](SceneView& s, fw::SceneObject* o) {
              auto coin = std::make_shared<CoinView>(o);
@@ -151,7 +163,7 @@ void SceneView::Reset() {
     if (keyView) keyView->Reset();
     for (const auto& crate : crateViews) crate->Reset();
     for (const auto& plane : scene2DViews) plane->Reset();
-    // Then, once their views exist: every elevator.
+    for (const auto& lift : elevatorViews) lift->Reset();
     for (const auto& coin : coinList) coin->Reset();
     for (const auto& animal : animalList) animal->Reset();
     // The exit door, the gift and the guide marks stay.
@@ -162,7 +174,7 @@ void SceneView::ClearData() {
     cleared_ = true;
     Reset();
     for (const auto& plane : scene2DViews) plane->ClearData();
-    // ClearData of every elevator follows once they are wrapped.
+    for (const auto& lift : elevatorViews) lift->ClearData();
     for (const auto& crate : crateViews) crate->ClearData();
     for (const auto& animal : animalList) animal->ClearData();
     // A collected coin is cleared already; clearing it again only hides it.
@@ -175,6 +187,7 @@ void SceneView::ClearData() {
     // reports only through the views of its next assembly.
     crateViews.clear();
     scene2DViews.clear();
+    elevatorViews.clear();
     coinList.clear();
     animalList.clear();
     items_.clear();
@@ -193,7 +206,8 @@ fw::Vector3 SceneView::GetEndDoorPos() const {
 void SceneView::ChangeSkin() {
     for (const auto& plane : scene2DViews)
         if (plane->player2DView) plane->player2DView->SetSkin();
-    // Then the rider of every elevator, once elevators are wrapped.
+    for (const auto& lift : elevatorViews)
+        if (lift->player2DView) lift->player2DView->SetSkin();
 }
 
 void SceneView::Player2dMove() {

@@ -27,6 +27,7 @@
 #include "game/objects/AnimalView.h"
 #include "game/objects/CoinView.h"
 #include "game/objects/CrateView.h"
+#include "game/objects/ElevatorView.h"
 #include "game/objects/EndDoorView.h"
 #include "game/objects/GiftView.h"
 #include "game/objects/KeyView.h"
@@ -64,6 +65,8 @@ class SceneView {
     std::vector<std::shared_ptr<CrateView>> crateViews;
     /// The level's wall planes, in child order; emptied by ClearData.
     std::vector<std::shared_ptr<Scene2DView>> scene2DViews;
+    /// The level's elevators, in child order; emptied by ClearData.
+    std::vector<std::shared_ptr<ElevatorView>> elevatorViews;
     /// The level's gift; null when the level has none, and after ClearData. A gift the character
     /// has taken keeps its (cleared) view until then.
     std::shared_ptr<GiftView> gift;

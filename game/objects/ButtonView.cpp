@@ -1,9 +1,11 @@
 #include "game/objects/ButtonView.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/log/Log.h"
 #include "game/frame/Send.h"
+#include "game/objects/DoorView.h"
 #include "game/objects/FenceView.h"
 #include "game/util/ToolMgr.h"
 #include "game/util/Util.h"
@@ -44,6 +46,10 @@ void ButtonView::ClearData() {
     if (TriggerProxy* tp = trigger.Get()) tp->EnterGO.Remove(this);
 }
 
+void ButtonView::SetDoor(DoorView* door) {
+    doorView = fw::Handle<DoorView>(door);
+}
+
 void ButtonView::SetFence(FenceView* fence) {
     fenceView = fw::Handle<FenceView>(fence);
 }
@@ -62,6 +68,8 @@ void ButtonView::BtnUp() {
 }
 
 fw::Vector3 ButtonView::OfficePos() const {
+    if (DoorView* d = doorView.Get())
+        if (fw::Transform* t = d->Tran.get()) return t->position();
     if (FenceView* f = fenceView.Get())
         if (fw::Transform* t = f->Tran.get()) return t->position();
     return fw::Vector3::zero();
@@ -77,7 +85,17 @@ void ButtonView::CutScene(bool down) {
     const int serial = serial_;
     ToolMgr::Instance().Timer(kChangeDelay, [this, alive, owned, serial, down] {
         if (!(owned && alive.expired()) && serial == serial_) {
-            if (FenceView* f = fenceView.Get()) down ? f->Close() : f->Activate();
+            const std::string name = go.Get() ? go.Get()->name() : std::string("<gone>");
+            if (DoorView* d = doorView.Get()) {
+                down ? d->OpenDoor() : d->CloseDoor();
+                fw::Log::InfoF("ButtonView: {} {} {}", name, down ? "opens" : "locks", BusArgName(*d));
+            }
+            if (FenceView* f = fenceView.Get()) {
+                down ? f->Close() : f->Activate();
+                fw::SceneObject* fo = f->go.Get();
+                fw::Log::InfoF("ButtonView: {} switches {} {}", name, down ? "off" : "on",
+                               fo ? fo->name() : std::string("<gone>"));
+            }
         }
         ToolMgr::Instance().Timer(kRecoverDelay, [] { Send::SendMsg(SendType::RecoverView); });
     });

@@ -4,17 +4,19 @@
 //
 //   t = 0     MoveToOffice [OfficePos()]: the camera pans to what the button drives; the crate
 //             model shows (or hides) and "btnPress" (or "btnUp") plays
-//   t = 0.5   the linked fence switches off (Close) or on again (Activate)
+//   t = 0.5   the linked laser door opens (OpenDoor) or locks again (CloseDoor), and the linked
+//             fence switches off (Close) or on again (Activate)
 //   t = 1.3   RecoverView: the camera glides back, then RecoverAction gives control back
 //
 // The button object's content contract: a TriggerProxy with a trigger volume and an Animator with
 // the states "btnUp" and "btnPress" on the object itself, and a direct child "Crate" (the crate
 // model shown while the button is down). Its colour comes from its name ("ButtonR", "ButtonC",
-// "ButtonY"); the owner (a wall plane or an elevator) links it to the fence of its colour.
+// "ButtonY"); the owner (a wall plane or an elevator) links it to the fence and the locked door
+// of its colour.
 //
-// A restart or teardown (Reset, ClearData) drops a pending fence change: a button that is up
-// after a restart never switches its fence off. The RecoverView step is kept, because it is what
-// brings the camera back to its normal size after the pan.
+// A restart or teardown (Reset, ClearData) drops a pending door and fence change: a button that
+// is up after a restart never opens its door nor switches its fence off. The RecoverView step is kept,
+// because it is what brings the camera back to its normal size after the pan.
 
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
@@ -26,6 +28,7 @@
 #include "game/objects/TriggerProxy.h"
 
 class CrateView;
+class DoorView;
 class FenceView;
 
 class ButtonView : public ObjectView {
@@ -44,6 +47,7 @@ class ButtonView : public ObjectView {
 
     fw::Handle<fw::SceneObject> go;        // the button object
     fw::TranRef Tran;                      // its transform
+    fw::Handle<DoorView> doorView;         // the locked door this button opens; empty if none
     fw::Handle<FenceView> fenceView;       // the fence this button switches; empty if none
     ColorType colorType = ColorType::Red;  // from the object's name
     fw::TranRef crateTran;                 // "Crate": the crate model shown while pressed
@@ -58,6 +62,8 @@ class ButtonView : public ObjectView {
     void Reset();
     /// Reset(), then removes the contact subscription.
     void ClearData();
+    /// The locked door this button opens (set by the colour matching).
+    void SetDoor(DoorView* door);
     /// The fence this button switches (set by the colour matching).
     void SetFence(FenceView* fence);
     /// A contact began: for the character (tag "Player") sends TryPickUpCrate [this] while the
@@ -68,7 +74,8 @@ class ButtonView : public ObjectView {
     void PressOn(CrateView* crate);
     /// The character has taken the crate back: the crate model hides, "btnUp", the cut-scene.
     void BtnUp();
-    /// The camera's target: the linked fence's world position, else the world origin.
+    /// The camera's target: the linked door's world position, else the linked fence's, else
+    /// the world origin.
     fw::Vector3 OfficePos() const;
     /// True while the crate model shows (the button is down).
     bool isDown() const { return crateTran.activeSelf(); }

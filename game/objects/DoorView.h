@@ -109,7 +109,8 @@ class DoorView : public ObjectView {
     /// without an elevator (logged).
     void ElevatorOn(State state);
     /// How an Elevator door hands the character to its elevator: set by the elevator's module
-    /// (ElevatorView::ElevatorOn(door, state)); null until elevators exist.
+    /// (ElevatorView::ElevatorOn(door, state), installed when an ElevatorView is made); null
+    /// before that.
     static inline void (*ElevatorOnHook)(ElevatorView* elevator, DoorView* door, State state) = nullptr;
 
     /// Door position − 0.7 × forward, raised by 0.02: inside the wall, world space.

@@ -1,5 +1,5 @@
 #pragma once
-// What the doors and the wall plane ask of a plane's flat figure. The figure (Player2DView) lives
+// What the doors, the wall plane and the elevator ask of a flat figure. The figure (Player2DView) lives
 // with the character above this module (game/README.md); the plane holds it, and each door keeps
 // it, through this interface. The start-up module installs the maker that turns a "Player2D"
 // object into one (Scene2DView::MakeFigure).
@@ -28,4 +28,15 @@ class FlatFigure {
     virtual void Update() = 0;
     /// The character hands over at the door nearest to it, carrying `state`.
     virtual void Player2dActive(State state) = 0;
+
+    // The elevator's rider (an elevator holds its figure through this interface as well).
+    /// Reset(), then shown.
+    virtual void Show() = 0;
+    /// Hides the carried key and crate.
+    virtual void HindItems() = 0;
+    /// Shows the item `state` (Key, Crate) or none (Commom) with the carry pose.
+    virtual void StateSync(State state) = 0;
+    /// Sends OutToDoor [this figure, `door`]: the character walks out of `door` carrying what
+    /// the figure carries.
+    virtual void OutToDoor(DoorView* door) = 0;
 };

@@ -341,6 +341,10 @@ void Player2DView::GetItem(std::function<void()> action) {
                     });
 }
 
+void Player2DView::OutToDoor(DoorView* door) {
+    Send::SendMsg(SendType::OutToDoor, {this, door});
+}
+
 void Player2DView::OutWall(fw::SceneObject* item) {
     fw::Transform* parent = item ? item->transform()->parent() : nullptr;
     for (DoorView* door : doorList) {

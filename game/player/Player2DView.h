@@ -91,9 +91,9 @@ class Player2DView : public ObjectView, public FlatFigure {
     /// and a pending pick-up are cancelled (the pick-up hands nothing over).
     void Reset() override;
     /// Reset(), then shown (the elevator's rider).
-    void Show();
+    void Show() override;
     /// Hides the carried key and crate.
-    void HindItems();
+    void HindItems() override;
     /// Reset(), then the contact subscriptions are removed.
     void ClearData() override;
 
@@ -102,7 +102,9 @@ class Player2DView : public ObjectView, public FlatFigure {
     void Player2dActive(State state) override;
     /// The item `state` shown (Key, Crate) or none (Commom), with the carry pose; other values:
     /// nothing.
-    void StateSync(State state);
+    void StateSync(State state) override;
+    /// Sends OutToDoor [this, `door`] (the elevator's rider at the end of a ride).
+    void OutToDoor(DoorView* door) override;
     /// Key when the carried key is shown, else Crate when the carried crate is, else Commom.
     State GetState() const;
     /// The carried key or crate is shown.

@@ -35,8 +35,8 @@ class Run {
     /// Runs the game with `args` (the content, save, trace and input are added) and the timeline
     /// `input` (empty: none); returns the exit code. The trace is in lines afterwards.
     int Go(std::vector<std::string> args, const std::string& input = "") {
-        args.insert(args.begin(), {"--headless", "--content", FLATWALK_CONTENT_DIR, "--save",
-                                   (dir_ / "save.db").string(), "--trace", (dir_ / "t.jsonl").string()});
+        args.insert(args.begin(), {"--headless", "--content", content, "--save", (dir_ / "save.db").string(),
+                                   "--trace", (dir_ / "t.jsonl").string()});
         if (!input.empty()) {
             std::ofstream(dir_ / "input.txt") << input;
             args.insert(args.end(), {"--input", (dir_ / "input.txt").string()});
@@ -82,7 +82,8 @@ class Run {
         return n;
     }
 
-    std::vector<nlohmann::json> lines;  // the trace of the last Go
+    std::vector<nlohmann::json> lines;           // the trace of the last Go
+    std::string content = FLATWALK_CONTENT_DIR;  // the content root the runs use
 
   private:
     std::filesystem::path dir_;

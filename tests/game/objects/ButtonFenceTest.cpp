@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/objects/ButtonView.h"
+#include "game/objects/DoorView.h"
 #include "game/objects/FenceView.h"
 #include "tests/game/player/ItemLevelFixture.h"
 
@@ -169,5 +170,35 @@ TEST_P(ButtonCancelTest, AResetOrTeardownDropsThePendingFenceChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ResetAndTeardown, ButtonCancelTest, ::testing::Bool());
+
+// A button linked to a red laser door as well as to its fence: the camera pans to the door, and
+// the door opens with the fence 0.5 s after the press, unless a restart came first (the door then
+// stays locked and lit under the button that is up again).
+TEST_P(ButtonCancelTest, ALinkedLaserDoorTakesTheCameraAndOpensAtHalfASecond) {
+    const bool reset = GetParam();
+    StartWithButton();
+    fw::SceneObject* o = engine.resources().InstantiateNode(
+        Piece("WallDoorLockR", "DoorLockR", {-6, 0, 8}, 90), engine.scene(), Level().itemRootTran(), "test");
+    auto door = std::make_shared<DoorView>(o);
+    door->SetData(nullptr);
+    ASSERT_TRUE(door->isLock);
+    button->SetDoor(door.get());
+    door->SetButton(button.get());
+    button->PressOn(nullptr);
+    ASSERT_EQ(office.size(), 1u);
+    EXPECT_LT(fw::Vector3::Distance(office[0], door->Tran->position()), 1e-4f);
+    Step(29);
+    EXPECT_TRUE(door->isLock);
+    if (reset) button->Reset();
+    Step(2);
+    EXPECT_EQ(door->isLock, reset);
+    EXPECT_EQ(door->animator->GetCurrentStateName(0), reset ? "laserActiveIdle" : "laserClose");
+    EXPECT_EQ(fence->blocking(), reset);
+    if (reset) return;
+    button->BtnUp();
+    Step(31);
+    EXPECT_TRUE(door->isLock) << "locked again 0.5 s after the crate is taken back";
+    EXPECT_EQ(door->animator->GetCurrentStateName(0), "laserActiveIdle");
+}
 
 }  // namespace
