@@ -165,6 +165,23 @@ TEST_F(LevelSolutionsTest, FiveLevelsFromAFreshSaveCollectEveryReward) {
     EXPECT_NE(r.out.find("autoplay: 5 levels completed in "), std::string::npos) << r.out;
 }
 
+// The whole curriculum in one session, as a long-time player meets it: what one level leaves
+// behind (a double speed from a gift still running, coins, skins, the finished guide) must not
+// break the next level's route. After file 25 play goes on with file 4.
+TEST_F(LevelSolutionsTest, TwentyEightLevelsFromAFreshSaveInOneSession) {
+    BotRun r = Play({"--levels", "28"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.autoplay.size(), 29u) << r.out;
+    for (int level = 1; level <= 28; ++level) {
+        const int file = level <= 25 ? level : level - 22;
+        EXPECT_EQ(r.autoplay[level - 1]["level"], level);
+        EXPECT_EQ(r.autoplay[level - 1]["file"], LevelName(file));
+    }
+    EXPECT_EQ(r.autoplay[28]["result"], "done");
+    EXPECT_EQ(r.state["save"]["CURSCENE_ID"], 29);
+    EXPECT_EQ(r.state["save"]["Guild"], 1);
+}
+
 TEST_F(LevelSolutionsTest, AfterTheLastFilePlayGoesOnWithTheFourth) {
     BotRun r =
         Play({"--levels", "2", "--pref", "SCENE_ID=25", "--pref", "CURSCENE_ID=25", "--pref", "Guild=1"});
