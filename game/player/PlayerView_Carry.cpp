@@ -99,6 +99,8 @@ void PlayerView::LayDowmItem() {
     if (!hasItem) return;
     handleEnable = false;
     isPickUping = true;
+    // A walk would otherwise carry on into whatever the crate is to be put down before.
+    StopMove();
     After(kLayDownDelay, [this] {
         if (crateTran.activeSelf()) {
             crateTran.SetActive(false);
