@@ -190,8 +190,16 @@ void MainWindow::HindLayDown() {
     SetShown(btnLayDown, false);
 }
 
-void MainWindow::OnGoldChange() {
+void MainWindow::OnGoldChange(const BoxedArgs& objs) {
     RefreshText();
+    // Coins that arrive fly in to the counter first (a pick-up, the level reward, the gift); the
+    // coin icon pops as they land. Spending shows no pop.
+    if (Unbox<int>(objs, 0) <= 0) return;
+    fw::Handle<MainWindow> self(this);
+    ToolMgr::Instance().Timer(kCoinLandSeconds, [self] {
+        MainWindow* w = self.Get();
+        if (w && w->goldTran) ToolMgr::Instance().Spring(w->goldTran);
+    });
 }
 
 void MainWindow::OnPickUpItemOver() {
