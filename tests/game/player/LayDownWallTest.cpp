@@ -19,10 +19,10 @@ constexpr float kWallHalfWidth = 4;
 constexpr float kCrateHalf = 0.42f;
 
 nlohmann::json Wall() {
-    return {{"name", "Wall"},
-            {"position", {0, 1, kWallFace + kWallHalfDepth}},
-            {"components",
-             {{{"type", "BoxCollider"}, {"size", {2 * kWallHalfWidth, 2, 2 * kWallHalfDepth}}}}}};
+    return {
+        {"name", "Wall"},
+        {"position", {0, 1, kWallFace + kWallHalfDepth}},
+        {"components", {{{"type", "BoxCollider"}, {"size", {2 * kWallHalfWidth, 2, 2 * kWallHalfDepth}}}}}};
 }
 
 /// How deep the crate at `p` (its base centre) reaches into the wall, world units (0: clear).
