@@ -54,6 +54,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     // Window hooks.
     void InitCtrl() override;
     void OnPreOpen() override;
+    /// Keeps "Root", and so every control, inside the screen's safe area (Engine::safeInsets).
+    void Update() override;
     void OnOpen() override {}
     void InitMsg() override;
     void ClearMsg() override;
