@@ -38,6 +38,8 @@ constexpr const char* kSaveFile = "/save/save.db";
 // A frame longer than this (the tab was in the background, a debugger paused it) counts as this
 // long, so the game does not leap.
 constexpr double kMaxFrameSeconds = 0.1;
+// Frames between two reads of the page's safe-area insets.
+constexpr int kInsetsEveryFrames = 30;
 
 struct WebApp {
     AppOptions options;
@@ -46,6 +48,7 @@ struct WebApp {
     fw::SyncedPrefs* prefs = nullptr;  // owned by the engine
     double lastMs = 0;                 // performance clock of the last frame
     bool firstFrameDrawn = false;
+    int framesToInsets = 0;      // frames until the safe-area insets are read again
     long long pointerDowns = 0;  // primary pointer presses the engine has seen
     long long pointerUps = 0;
     // Start-up milestones, milliseconds on the page's clock (reported with the first frame).
@@ -58,7 +61,36 @@ WebApp* g_app = nullptr;
 EM_JS(void, fw_web_trace_line, (const char* json), {
     if (typeof Module !== 'undefined' && Module.onTrace) Module.onTrace(UTF8ToString(json));
 });
+// The page's safe-area insets (CSS env(safe-area-inset-*), read through a hidden probe element)
+// where they reach over the canvas, converted to drawing-buffer pixels: left, top, right, bottom
+// into out[0..3]. Zero on a desktop browser.
+EM_JS(void, fw_web_safe_insets, (float* out), {
+    var probe = Module.fwSafeProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+        Module.fwSafeProbe = probe;
+    }
+    var s = getComputedStyle(probe);
+    var r = Module.canvas.getBoundingClientRect();
+    var k = r.width > 0 ? Module.canvas.width / r.width : 1;
+    var edge = function (inset, gap) { var v = (parseFloat(inset) || 0) - gap; return v > 0 ? v * k : 0; };
+    HEAPF32[(out >> 2) + 0] = edge(s.paddingLeft, r.left);
+    HEAPF32[(out >> 2) + 1] = edge(s.paddingTop, r.top);
+    HEAPF32[(out >> 2) + 2] = edge(s.paddingRight, window.innerWidth - r.right);
+    HEAPF32[(out >> 2) + 3] = edge(s.paddingBottom, window.innerHeight - r.bottom);
+});
 // clang-format on
+
+/// Reads the page's safe-area insets into the engine (drawing-buffer pixels, as the screen size).
+void ReadSafeInsets(fw::Engine& engine) {
+    float in[4] = {0, 0, 0, 0};
+    fw_web_safe_insets(in);
+    engine.SetSafeInsets({in[0], in[1], in[2], in[3]});
+}
 
 /// Sends one event to the page as the harness writes it to its trace file: game time "t",
 /// "frame", "kind" and the event's fields. The page keeps the newest ones (window.flatwalk.trace)
@@ -75,6 +107,11 @@ void Frame() {
     app.lastMs = nowMs;
 
     app.window->PollEvents(engine);
+    // A turned phone moves the notch; twice a second is soon enough and keeps layout reads rare.
+    if (app.framesToInsets-- <= 0) {
+        app.framesToInsets = kInsetsEveryFrames;
+        ReadSafeInsets(engine);
+    }
     engine.Frame(static_cast<float>(dt));
     for (const fw::PointerEvent& e : engine.input().frameEvents()) {
         if (e.kind == fw::PointerEvent::Kind::Down) ++app.pointerDowns;

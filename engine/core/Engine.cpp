@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
+
 #include "engine/core/Assert.h"
 #include "engine/prefs/Prefs.h"
 
@@ -33,6 +35,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() {
     return g_current;
+}
+
+void Engine::SetSafeInsets(const SafeInsets& insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.f; };
+    safeInsets_ = {clean(insets.left), clean(insets.top), clean(insets.right), clean(insets.bottom)};
 }
 
 void Engine::SetPrefs(std::unique_ptr<Prefs> p) {

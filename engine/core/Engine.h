@@ -15,6 +15,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/ProcessSettings.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeInsets.h"
 #include "engine/core/Time.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,10 @@ class Engine {
     /// Screen size in pixels (the window's, or 750 x 1334 headless).
     Vector2 screenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 s) { screenSize_ = s; }
+    /// The screen's safe-area insets, screen pixels (all zero unless the platform sets them).
+    SafeInsets safeInsets() const { return safeInsets_; }
+    /// Sets the insets; a negative or non-finite value counts as 0.
+    void SetSafeInsets(const SafeInsets& insets);
     /// Culture, display sleep and vertical sync settings; the platform layer applies them.
     ProcessSettings& processSettings() { return processSettings_; }
     const ProcessSettings& processSettings() const { return processSettings_; }
@@ -117,6 +122,7 @@ class Engine {
     std::unique_ptr<Prefs> prefs_;
     ProcessSettings processSettings_;
     Vector2 screenSize_ = kDesignResolution;
+    SafeInsets safeInsets_;
     bool headless_ = true;
     std::vector<std::unique_ptr<EngineService>> services_;
     std::unordered_map<std::type_index, size_t> serviceIndex_;

@@ -140,6 +140,7 @@ const char* const kNamedPrefabs[] = {
     "Prefab/Item/Crate",
     "Prefab/Particle/FxFly",
     "Prefab/Particle/fx_WaterSplash",
+    "Prefab/Particle/fx_Sparkle",
     "Prefab/Kit/GuideMark",
     "ui/Prefab/WindowMask",
     "ui/Prefab/WindowClose",

@@ -17,6 +17,10 @@ class CrateCloneView : public ObjectView {
   public:
     /// Height of the crate holder above the point a crate is laid down on, world units.
     static constexpr float kLayDownDrop = 1.67f;
+    /// Half the crate's outer size (its bands included), world units.
+    static constexpr float kHalfSize = 0.42f;
+    /// What a laid crate keeps between itself and a wall, world units.
+    static constexpr float kWallGap = 0.02f;
 
     /// Wraps the pooled crate object `go` (non-null) and subscribes to its contacts (an error line
     /// when it has no TriggerProxy).
@@ -32,9 +36,15 @@ class CrateCloneView : public ObjectView {
     /// "Player".
     void OnEnterGOEvent(fw::SceneObject* item);
     /// Shows the crate at (h.x + f.x, h.y - 1.67, h.z + f.z), h the world position of `holder`,
-    /// the character's crate holder, and f = `forward`, its forward vector (world units). With a
-    /// null holder the crate stays where it is (error line).
+    /// the character's crate holder, and f = `forward`, its forward vector (world units); when a
+    /// solid collider stands in the way it lands short of it, kWallGap clear (ClearStep), at
+    /// worst right under the holder. With a null holder the crate stays where it is (error line).
     void LayDowm(fw::Transform* holder, const fw::Vector3& forward);
+    /// How far (world units, 0 to |ahead|) a crate standing with its base centre at `base` can
+    /// move along the level direction `ahead` (its y ignored) before its box, kHalfSize each way
+    /// and square to the world's axes, comes within kWallGap of a solid collider on the default
+    /// ray layers. Rays from inside a collider (the character's own) do not see it.
+    static float ClearStep(const fw::Vector3& base, const fw::Vector3& ahead);
     /// Removes the contact subscription and returns the object to the pool (its parent kept).
     /// A second call does nothing.
     void ClearData();

@@ -1,5 +1,7 @@
 #include "game/objects/EndDoorView.h"
 
+#include "game/objects/PopFx.h"
+
 #include <memory>
 
 #include "engine/log/Log.h"
@@ -47,6 +49,8 @@ void EndDoorView::OpenDoor() {
     if (fw::Animator* a = animator.Get()) a->Play("DoorOpen", 0, 0);
     if (fw::ParticleSystem* p = fx.Get()) p->Play();
     if (fw::SceneObject* s = sign.Get()) s->SetActive(false);
+    // Sparkles in the doorway, where the character walks in.
+    if (fw::Transform* t = Tran.get()) PopFx::Play(t->position() + fw::Vector3::up() * kSparkleHeight);
 }
 
 void EndDoorView::CloseDoor() {

@@ -39,6 +39,8 @@ class EndDoorView : public ObjectView {
     static constexpr int maxGold = 100;  // largest coin reward
     /// From CloseDoor to the level complete window, seconds.
     static constexpr float kWindowDelay = 1.0f;
+    /// Height of the opening's sparkles (PopFx) above the door's position, world units.
+    static constexpr float kSparkleHeight = 1.2f;
     /// How far behind the doorway the character walks to, world units.
     static constexpr float kTargetDepth = 0.7f;
 
@@ -63,7 +65,8 @@ class EndDoorView : public ObjectView {
     void ClearData();
     /// The opening rule (see above), for the object `item` staying in the doorway.
     void OnEnterGOEvent(fw::SceneObject* item);
-    /// Plays "DoorOpen" from its start and the confetti, and hides the key sign.
+    /// Plays "DoorOpen" from its start, the confetti and the sparkles in the doorway (PopFx), and
+    /// hides the key sign.
     void OpenDoor();
     /// Plays "DoorClose" from its start, stops the confetti, and 1.0 s later opens the level
     /// complete window with a reward drawn from 70 to 100 coins, both included (nothing when the

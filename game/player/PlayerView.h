@@ -134,6 +134,8 @@ class PlayerView {
     static constexpr float kPickUpTime = 1.0f;
     /// From the lay-down request to the item lying in the level, seconds.
     static constexpr float kLayDownDelay = 0.2f;
+    /// Where a taken item's sparkles burst (PopFx), above the item's own position, world units.
+    static constexpr fw::Vector3 kTakenFxLift{0, 0.5f, 0};
     /// The carry pose fades out over this after a lay-down request, seconds.
     static constexpr float kLayDownTime = 0.3f;
     /// The pick-up progress shared by every pick-up: control off, the progress canvas turned to

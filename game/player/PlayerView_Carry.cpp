@@ -12,6 +12,7 @@
 
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
+#include "game/objects/PopFx.h"
 
 void PlayerView::PickUp(std::function<void()> action) {
     handleEnable = false;
@@ -53,6 +54,7 @@ void PlayerView::PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crat
         PickUp([this] {
             hasItem = true;
             if (CrateView* c = crateView.Get()) {
+                if (fw::Transform* t = c->Tran.get()) PopFx::Play(t->position() + kTakenFxLift);
                 c->Reset();
                 c->Hind();
             }
@@ -69,7 +71,10 @@ void PlayerView::PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crat
         PickUp([this] {
             SetCarryWeight(1);
             hasItem = true;
-            if (KeyView* k = keyView.Get()) k->ClearData();
+            if (KeyView* k = keyView.Get()) {
+                if (fw::Transform* t = k->Tran.get()) PopFx::Play(t->position() + kTakenFxLift);
+                k->ClearData();
+            }
             if (originalKey) originalKey->PickUp();
         });
         return;
@@ -81,6 +86,7 @@ void PlayerView::PickUpItem(CrateView* crate, KeyView* key, CrateCloneView* crat
             SetCarryWeight(1);
             hasItem = true;
             if (CrateCloneView* c = clone.Get()) {
+                if (fw::Transform* t = c->Tran.get()) PopFx::Play(t->position() + kTakenFxLift);
                 c->ClearData();
                 // Dropping the list's pointer frees the view; `c` is not used after this.
                 std::erase_if(crateCloneList, [c](const auto& v) { return v.get() == c; });
@@ -99,6 +105,8 @@ void PlayerView::LayDowmItem() {
     if (!hasItem) return;
     handleEnable = false;
     isPickUping = true;
+    // A walk would otherwise carry on into whatever the crate is to be put down before.
+    StopMove();
     After(kLayDownDelay, [this] {
         if (crateTran.activeSelf()) {
             crateTran.SetActive(false);

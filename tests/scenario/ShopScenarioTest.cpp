@@ -102,6 +102,8 @@ TEST(ShopScenarioTest, BuyingWithEnoughAndTooFewCoins) {
         if (gold >= 500) {
             EXPECT_EQ(save["Gold"], gold - 500);
             EXPECT_EQ(save["UnLockItemId3"], 1);
+            EXPECT_EQ(run.LogCount("info", "skin 3 claimed"), 1);
+            EXPECT_EQ(run.Windows().back(), "open VellMsgTipWindow") << "the claim is confirmed";
             EXPECT_EQ(save["UseItemID"], 3);
             EXPECT_EQ(shop["preview"], "Skin_03");
             EXPECT_EQ(Looks(shop)[2], (Look{0, true, true, false}));
@@ -113,6 +115,7 @@ TEST(ShopScenarioTest, BuyingWithEnoughAndTooFewCoins) {
             EXPECT_TRUE(shop["grey"].get<bool>());
             EXPECT_EQ(save["Gold"], gold);
             EXPECT_FALSE(save.contains("UnLockItemId3"));
+            EXPECT_EQ(run.LogCount("info", "claimed"), 0);
             EXPECT_TRUE(shop["btnGet"].get<bool>());
             EXPECT_TRUE(run.Messages("UseItemChange").empty());
         }
@@ -139,12 +142,14 @@ TEST(ShopScenarioTest, VideoUnlockUnderEveryAdMode) {
             std::find(windows.begin(), windows.end(), "open VellMsgTipWindow") != windows.end();
         if (mode == "never") {
             EXPECT_TRUE(tipShown);
+            EXPECT_EQ(run.LogCount("info", "claimed"), 0);
             EXPECT_FALSE(save.contains("UnLockItemId4"));
             EXPECT_FALSE(save.contains("UseItemID"));
             EXPECT_EQ(shop["selected"], 5) << "without a video the cells stay tappable";
             continue;
         }
-        EXPECT_FALSE(tipShown);
+        EXPECT_TRUE(tipShown) << "the claim is confirmed in the tip";
+        EXPECT_EQ(run.LogCount("info", "skin 4 claimed"), 1);
         EXPECT_EQ(save["UnLockItemId4"], 1);
         EXPECT_FALSE(save.contains("UnLockItemId5"));
         EXPECT_EQ(save["UseItemID"], 4);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
@@ -132,6 +133,22 @@ void OpenTip(TipType tipType) {
 
 }  // namespace
 
+void MainWindow::Update() {
+    auto* win = gameObject()->GetComponent<fw::RectTransform>();
+    fw::Transform* rootTran = transform()->Find("Root");
+    auto* root = rootTran ? rootTran->gameObject()->GetComponent<fw::RectTransform>() : nullptr;
+    if (!win || !root) return;
+    const fw::Engine& engine = fw::Engine::Current();
+    const float canvasWidth = win->size().x;
+    if (canvasWidth <= 0 || engine.screenSize().x <= 0) return;
+    const float perPixel = canvasWidth / engine.screenSize().x;  // canvas units per screen pixel
+    const fw::SafeInsets in = engine.safeInsets();
+    const fw::Vector2 size{-(in.left + in.right) * perPixel, -(in.top + in.bottom) * perPixel};
+    const fw::Vector2 shift{(in.left - in.right) * perPixel / 2, (in.bottom - in.top) * perPixel / 2};
+    if (root->sizeDelta() != size) root->SetSizeDelta(size);
+    if (root->anchoredPosition() != shift) root->SetAnchoredPosition(shift);
+}
+
 void MainWindow::OnPreOpen() {
     InitWin();
 }
@@ -190,8 +207,16 @@ void MainWindow::HindLayDown() {
     SetShown(btnLayDown, false);
 }
 
-void MainWindow::OnGoldChange() {
+void MainWindow::OnGoldChange(const BoxedArgs& objs) {
     RefreshText();
+    // Coins that arrive fly in to the counter first (a pick-up, the level reward, the gift); the
+    // coin icon pops as they land. Spending shows no pop.
+    if (Unbox<int>(objs, 0) <= 0) return;
+    fw::Handle<MainWindow> self(this);
+    ToolMgr::Instance().Timer(kCoinLandSeconds, [self] {
+        MainWindow* w = self.Get();
+        if (w && w->goldTran) ToolMgr::Instance().Spring(w->goldTran);
+    });
 }
 
 void MainWindow::OnPickUpItemOver() {

@@ -54,12 +54,19 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     // Window hooks.
     void InitCtrl() override;
     void OnPreOpen() override;
+    /// Keeps "Root", and so every control, inside the screen's safe area (Engine::safeInsets).
+    void Update() override;
     void OnOpen() override {}
     void InitMsg() override;
     void ClearMsg() override;
 
+    /// From a coin gain to the coin icon's pop: the fly-in's flight, seconds.
+    static constexpr float kCoinLandSeconds = 1.0f;
+
     // Message handlers (registered in InitMsg, in this order).
-    void OnGoldChange();
+    /// [int change, int balance]: shows the balance; a gain (change > 0) pops the coin icon
+    /// (ToolMgr::Spring) kCoinLandSeconds later, as the fly-in coins land.
+    void OnGoldChange(const BoxedArgs& objs);
     void OnPickUpItemOver();
     void OnShowLayDown();
     void OnHindLayDown();

@@ -1,8 +1,13 @@
 #include "game/ui/shop/ShopItemInfo.h"
 
+#include <string>
+
+#include "engine/log/Log.h"
+
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
+#include "game/ui/VellMsgTipWindow.h"
 #include "game/ui/shop/ShopMgr.h"
 
 ShopItemInfo::ShopItemInfo(std::shared_ptr<const RefShop> row) : refShop(std::move(row)) {
@@ -24,12 +29,19 @@ void ShopItemInfo::Refresh() {
 }
 
 void ShopItemInfo::UnLock() {
-    // The unlock and the skin put in use are one step of the save, whoever unlocks.
-    LocalSave::Transaction tx;
-    LocalSave::SetBool(SaveKey::UnLockItemId(refShop->ItemId), true);
-    Refresh();
-    ShopMgr::Instance().SetUseItemId(refShop->SkinId);
-    Send::SendMsg(SendType::UnLockItemSuccess, {itemState});
+    const bool claimed = itemState == ShopItemState::Lock;
+    {
+        // The unlock and the skin put in use are one step of the save, whoever unlocks.
+        LocalSave::Transaction tx;
+        LocalSave::SetBool(SaveKey::UnLockItemId(refShop->ItemId), true);
+        Refresh();
+        ShopMgr::Instance().SetUseItemId(refShop->SkinId);
+        Send::SendMsg(SendType::UnLockItemSuccess, {itemState});
+    }
+    if (!claimed) return;
+    // Whatever claimed it (a purchase, a video, the level end's reveal), the player is told.
+    fw::Log::Info("ShopItemInfo: skin " + std::to_string(refShop->SkinId) + " claimed");
+    if (VellMsgTipWindow* tip = VellMsgTipWindow::Instance()) tip->ShowTip(kSkinClaimed);
 }
 
 UnLockItemResult ShopItemInfo::TryUnLockItem() {

@@ -15,8 +15,12 @@ class ShopItemInfo {
     void Init();
     /// Init(); the state from the item's unlock key, then InUse when its skin is worn.
     void Refresh();
+    /// The message tip's text when a locked skin is claimed.
+    static constexpr const char* kSkinClaimed = "New skin unlocked!";
+
     /// Sets the unlock key, Refresh()es, puts the skin in use (UseItemChange) and sends
-    /// UnLockItemSuccess [itemState].
+    /// UnLockItemSuccess [itemState]. An item that was locked is claimed: the info line
+    /// "ShopItemInfo: skin <SkinId> claimed" and kSkinClaimed in the message tip.
     void UnLock();
     /// Always true.
     bool CanUnLock() const { return true; }

@@ -6,12 +6,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 #include "game/boot/ObjectComponents.h"
 #include "game/frame/BroadcastCallBack.h"
+#include "game/objects/PopFx.h"
 #include "tests/game/player/PlayerFixture.h"
 
 class ItemLevelFixture : public PlayerFixture {
@@ -96,6 +98,17 @@ class ItemLevelFixture : public PlayerFixture {
     void TakeKey() {
         Place(kKeyAt);
         Frames(70);
+    }
+
+    /// Every sparkle burst (PopFx) out of the pool now: the active pooled "fx_Sparkle" objects.
+    std::vector<fw::SceneObject*> Sparkles() {
+        std::vector<fw::SceneObject*> out;
+        fw::Transform* root = ObjectPool::Instance().PoolTrans();
+        for (int i = 0; root && i < root->childCount(); ++i) {
+            fw::SceneObject* o = root->GetChild(i)->gameObject();
+            if (o->activeSelf() && o->name().starts_with(PopFx::kName)) out.push_back(o);
+        }
+        return out;
     }
 
     std::map<SendType, int> seen;

@@ -1,5 +1,6 @@
 // The character carrying the key and crates: the one-second pick-up, one item at a time, putting
 // items down and taking them up again, the floor buttons' crate and the gift.
+#include "engine/particles/ParticleSystem.h"
 #include "game/objects/ButtonView.h"
 #include "game/objects/GiftView.h"
 #include "game/objects/ItemType.h"
@@ -40,6 +41,33 @@ TEST_F(PlayerCarryTest, APickUpCompletesExactlyOneSecondAfterTheTouchWithoutCont
     EXPECT_FALSE(Level().keyView->go.Get()->activeSelf());
     EXPECT_FLOAT_EQ(Ani().GetLayerWeight(PlayerView::kCarryLayer), 1);
     EXPECT_TRUE(P().keyView.Get() == Level().keyView.get());
+}
+
+TEST_F(PlayerCarryTest, TakingAnItemBurstsSparklesWhereItLayThatGoBackToThePool) {
+    StartDefault();
+    struct Take {
+        const char* what;
+        fw::Vector3 stand, item;
+    } takes[] = {{"the key", kKeyAt, kKeyAt}, {"a crate", kBesideCrate, kCrateAt}};
+    for (const Take& take : takes) {
+        SCOPED_TRACE(take.what);
+        Restart();
+        Frames(2);
+        ASSERT_TRUE(Sparkles().empty());
+        Place(take.stand);
+        ASSERT_GT(FramesUntil([&] { return P().hasItem; }, 70), 0);
+        const auto fx = Sparkles();
+        ASSERT_EQ(fx.size(), 1u) << "one burst as the item is taken";
+        const fw::Vector3 at = fx[0]->transform()->position();
+        EXPECT_NEAR(at.x, take.item.x, 0.05f);
+        EXPECT_NEAR(at.z, take.item.z, 0.05f);
+        auto* ps = fx[0]->GetComponentInChildren<fw::ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        Frames(2);
+        EXPECT_GT(ps->particleCount(), 0) << "it shows";
+        Frames(60);
+        EXPECT_TRUE(Sparkles().empty()) << "back in the pool after its second";
+    }
 }
 
 TEST_F(PlayerCarryTest, AKeyTouchWhileCarryingACrateIsIgnoredUntilTheCrateIsPutDown) {

@@ -15,8 +15,12 @@ TEST_F(PlayerEndTest, TheExitWalkWaitsOneSecondWalksOneSecondAndClosesTheDoor) {
     Watch(SendType::HindMainUI);
     Watch(SendType::CloseDoor);
     TakeKey();
+    Frames(60);  // the key's sparkles are gone
+    ASSERT_TRUE(Sparkles().empty());
     StandInDoor();
     ASSERT_GT(FramesUntil([&] { return Level().EndDoor->isOpen; }, 5), 0);
+    ASSERT_EQ(Sparkles().size(), 1u) << "the door opens with sparkles in its doorway";
+    EXPECT_NEAR(Sparkles()[0]->transform()->position().z, kDoorAt.z, 0.05f);
     EXPECT_FALSE(P().handleEnable);
     EXPECT_FALSE(P().keyTran.activeSelf());
     EXPECT_TRUE(Body().isKinematic());

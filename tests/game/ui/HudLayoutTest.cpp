@@ -16,6 +16,11 @@ struct ScreenRect {
     bool Overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
+// Every control the HUD can show at once (with the stick's ring, "Root/Joystick/BG").
+const char* const kControls[] = {"Root/bgCoin",     "Root/bgTime",     "Root/txtLevel",
+                                 "Root/btnNext",    "Root/btnRestart", "Root/btnSkin",
+                                 "Root/btnSetting", "Root/btnLayDown", "Root/hint"};
+
 class HudLayoutTest : public hudtest::HudTest {
   protected:
     ScreenRect RectOf(const std::string& path) {
@@ -41,9 +46,6 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
     GuildMgr::Instance().InitGuild();
     LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
     MainWindow* hud = Open();
-    const char* controls[] = {"Root/bgCoin",     "Root/bgTime",     "Root/txtLevel",
-                              "Root/btnNext",    "Root/btnRestart", "Root/btnSkin",
-                              "Root/btnSetting", "Root/btnLayDown", "Root/hint"};
     for (const fw::Vector2 screen : {fw::Vector2{390, 844}, fw::Vector2{430, 932}, fw::Vector2{768, 1024},
                                      fw::Vector2{1280, 720}, fw::Vector2{300, 300}, fw::Vector2{750, 1334}}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
@@ -56,7 +58,7 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
         // The stick keeps a size a thumb can use: at least a seventh of the shorter side.
         EXPECT_GE(stick.x1 - stick.x0, std::min(screen.x, screen.y) / 7);
         std::vector<ScreenRect> shown;
-        for (const char* c : controls) {
+        for (const char* c : kControls) {
             SCOPED_TRACE(c);
             ASSERT_TRUE(hud->transform()->Find(c)->gameObject()->activeInHierarchy());
             const ScreenRect r = RectOf(c);
@@ -66,6 +68,46 @@ TEST_F(HudLayoutTest, EveryControlIsOnScreenAndClearOfTheStickAtAnySize) {
             shown.push_back(r);
         }
     }
+}
+
+TEST_F(HudLayoutTest, OnAPhoneWithANotchEveryControlStaysInsideTheSafeArea) {
+    LocalSave::SetInt(SaveKey::Guild, 1);
+    GuildMgr::Instance().InitGuild();
+    LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
+    MainWindow* hud = Open();
+    struct Phone {
+        fw::Vector2 screen;
+        fw::SafeInsets in;
+    } phones[] = {
+        {{390, 844}, {0, 47, 0, 34}},   // upright: the notch at the top, the home bar below
+        {{844, 390}, {47, 0, 47, 21}},  // on its side: the notch on the left or right
+        {{300, 300}, {20, 20, 20, 20}},
+    };
+    for (const Phone& p : phones) {
+        SCOPED_TRACE(std::to_string(int(p.screen.x)) + "x" + std::to_string(int(p.screen.y)));
+        engine().SetScreenSize(p.screen);
+        engine().SetSafeInsets(p.in);
+        hud->ShowLayDown();
+        hud->speedCountDownTran->gameObject()->SetActive(true);
+        Frames(2);
+        std::vector<std::string> paths(std::begin(kControls), std::end(kControls));
+        paths.push_back("Root/Joystick/BG");
+        for (const std::string& c : paths) {
+            SCOPED_TRACE(c);
+            const ScreenRect r = RectOf(c);
+            EXPECT_GE(r.x0, p.in.left - 0.5f);
+            EXPECT_LE(r.x1, p.screen.x - p.in.right + 0.5f);
+            EXPECT_GE(r.y0, p.in.bottom - 0.5f);
+            EXPECT_LE(r.y1, p.screen.y - p.in.top + 0.5f);
+        }
+    }
+    // A desktop window has none: the HUD's root fills the screen again.
+    engine().SetSafeInsets({});
+    engine().SetScreenSize({750, 1334});
+    Frames(2);
+    const ScreenRect root = RectOf("Root");
+    EXPECT_NEAR(root.x0, 0, 0.5f);
+    EXPECT_NEAR(root.y1, 1334, 0.5f);
 }
 
 }  // namespace

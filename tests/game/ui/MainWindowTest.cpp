@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/gift/TipWindow.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/ui/Button.h"
@@ -209,6 +210,26 @@ TEST_F(MainWindowTest, TheCoinCounterFollowsGoldChangeAndCatchesUpAtTheNextOpen)
     EXPECT_EQ(w->txtGold->text(), "1.2K");  // closed: not listening
     Open();
     EXPECT_EQ(w->txtGold->text(), "7");
+}
+
+TEST_F(MainWindowTest, TheCoinIconPopsWhenCoinsArriveAndNotWhenTheyAreSpent) {
+    MainWindow* w = Open();
+    SetGold(100);
+    fw::Transform* icon = w->goldTran;
+    // The biggest scale the icon reaches over the next `frames` frames.
+    auto peak = [&](int frames) {
+        float top = 0;
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            top = std::max(top, icon->localScale().x);
+        }
+        return top;
+    };
+    EXPECT_NEAR(peak(55), 1.0f, 1e-4f) << "no pop before the coins land";
+    EXPECT_GT(peak(40), 1.15f) << "the pop as they land, 1 s after the gain";
+    EXPECT_NEAR(icon->localScale().x, 1.0f, 1e-3f) << "and back to its size";
+    SetGold(40);  // a purchase
+    EXPECT_NEAR(peak(120), 1.0f, 1e-4f);
 }
 
 TEST_F(MainWindowTest, DoubleSpeedCountsDownAndTheFirstCountdownToEndHidesThePanel) {
