@@ -137,6 +137,16 @@ void Scene::FlushDestroyed() {
     graveyard_.clear();
 }
 
+namespace {
+
+/// Takes out the entries a pass emptied (null component), keeping the others' order.
+template <typename List>
+void RemoveDropped(List& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& l) { return !l.c; }), list.end());
+}
+
+}  // namespace
+
 void Scene::UpdateComponents() {
     // Components made during this pass have a later order and wait for the next frame.
     const std::uint64_t limit = nextOrder_;
@@ -169,10 +179,7 @@ void Scene::UpdateComponents() {
         if (!c->hasUpdate_ && updateList_[updateCursor_].c == c) drop();
     }
     updating_ = false;
-    if (dropped)
-        updateList_.erase(
-            std::remove_if(updateList_.begin(), updateList_.end(), [](const Listed& l) { return !l.c; }),
-            updateList_.end());
+    if (dropped) RemoveDropped(updateList_);
 }
 
 void Scene::LateUpdateComponents() {
@@ -199,10 +206,7 @@ void Scene::LateUpdateComponents() {
         if (!c->hasLateUpdate_ && lateList_[lateCursor_].c == c) drop();
     }
     lateUpdating_ = false;
-    if (dropped)
-        lateList_.erase(
-            std::remove_if(lateList_.begin(), lateList_.end(), [](const Listed& l) { return !l.c; }),
-            lateList_.end());
+    if (dropped) RemoveDropped(lateList_);
 }
 
 namespace {
