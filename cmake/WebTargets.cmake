@@ -30,13 +30,31 @@ set(_font "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 if(NOT EXISTS "${_font}")
   message(FATAL_ERROR "web: ${_font} is missing; install Debian's fonts-dejavu-core (scripts/setup)")
 endif()
+# The page ships the font cut down to the code points the renderer packs (Font::Load: ASCII,
+# Latin-1 and ten typographic marks) with their kerning: 40 KB instead of 760 KB, and the same
+# atlas, metrics and kerning (test_engine_render compares the two). Hinting is left out, as
+# stb_truetype never reads it.
+find_program(FLATWALK_PYFTSUBSET pyftsubset REQUIRED)
+set(FW_WEB_FONT "${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf")
+add_custom_command(
+  OUTPUT "${FW_WEB_FONT}"
+  COMMAND "${FLATWALK_PYFTSUBSET}" "${_font}" --output-file=${FW_WEB_FONT}
+          "--unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+2122"
+          --legacy-kern --no-hinting --name-IDs=*
+  DEPENDS "${_font}"
+  VERBATIM)
+add_custom_target(fw_web_font DEPENDS "${FW_WEB_FONT}")
+if(TARGET test_engine_render)
+  add_dependencies(test_engine_render fw_web_font)
+  target_compile_definitions(test_engine_render PRIVATE FLATWALK_WEB_FONT="${FW_WEB_FONT}")
+endif()
 file(GLOB_RECURSE _content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
 set_property(TARGET flatwalk PROPERTY SOURCES "${PROJECT_SOURCE_DIR}/app/web/WebMain.cpp")
 set_target_properties(flatwalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FW_WEB_PAGE}")
 target_link_options(flatwalk PRIVATE
   -sENVIRONMENT=web -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${_font}@${_font}"
+  "SHELL:--preload-file ${FW_WEB_FONT}@${_font}"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
   # SDL's audio driver calls emscripten's autoResumeAudioContext and dynCall from its inline
@@ -44,8 +62,9 @@ target_link_options(flatwalk PRIVATE
   # passes through, so they are listed in a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt"
   -sINITIAL_MEMORY=64MB)
-set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content}
+set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content} "${FW_WEB_FONT}"
              "${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt")
+add_dependencies(flatwalk fw_web_font)
 # flatwalk.html, the gzip copies and page-sizes.txt, remade whenever the program is relinked.
 add_custom_command(
   OUTPUT "${FW_WEB_PAGE}/flatwalk.html" "${FW_WEB_PAGE}/page-sizes.txt"

@@ -20,8 +20,10 @@ void Callback(void* user, Uint8* stream, int len) {
 }
 
 /// The WAV file's samples as mono float at Audio::kRate; empty (with `error` set) when SDL cannot
-/// read or convert it.
+/// read or convert it. PCM, mu-law and IMA ADPCM clips all load; a "fact" chunk sets the length
+/// of a clip whose last ADPCM block is padded, so a music loop joins without a gap.
 std::vector<float> Decode(const std::string& bytes, std::string& error) {
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;

@@ -7,9 +7,9 @@
 // clips still load, plays are counted, and the run stays a pure function of its inputs. A
 // browser's audio context starts suspended until the first touch; Resume() is the page's hook.
 //
-// Clips are WAV files in the content tree, loaded by resource path ("Sound/coin") and converted
-// once to the mixer's format (mono float at kRate). A missing or unreadable clip is an error line
-// and the id -1, which every call ignores.
+// Clips are WAV files in the content tree (16-bit PCM, mu-law or IMA ADPCM), loaded by resource
+// path ("Sound/coin") and converted once to the mixer's format (mono float at kRate). A missing or unreadable
+// clip is an error line and the id -1, which every call ignores.
 
 #include <cstdint>
 #include <memory>

@@ -6,21 +6,15 @@
 // Chromium is FLATWALK_CHROMIUM, else `chromium` (or `chromium-browser`) on PATH.
 // Prints "N passed, N failed" last; exits 1 when a check failed.
 
-import { spawn, execFileSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
-import puppeteer from "puppeteer-core";
+import { PHONE, PHONE_UA, close, launch, root, startServer, waitReady } from "./chromium.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, "../..");
 const argv = process.argv.slice(2);
 const pageDir = path.resolve(argv.includes("--page") ? argv[argv.indexOf("--page") + 1] : path.join(root, "build/web/page"));
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const PHONE_UA =
-  "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36";
 // The in-level window below the UI root: its controls are ".../Root/etCtrl" and so on.
 const HUD_WINDOW_PATHS = ["NormalPanel/Win_MainWindow"];
 
@@ -39,74 +33,6 @@ function check(name, ok, detail) {
   return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function findChromium() {
-  const wanted = process.env.FLATWALK_CHROMIUM;
-  if (wanted) {
-    if (!fs.existsSync(wanted)) throw new Error(`FLATWALK_CHROMIUM=${wanted} does not exist`);
-    return wanted;
-  }
-  for (const name of ["chromium", "chromium-browser"]) {
-    try {
-      const p = execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
-      if (p) return p;
-    } catch {
-      /* not on PATH */
-    }
-  }
-  throw new Error("no chromium on PATH (Debian's package chromium) and FLATWALK_CHROMIUM is not set");
-}
-
-function chromiumArgs(extra = []) {
-  const args = [
-    "--enable-unsafe-swiftshader",
-    "--use-angle=swiftshader",
-    "--use-gl=angle",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--disable-quic",
-    "--disable-features=Translate,MediaRouter",
-    ...extra,
-  ];
-  // Chromium refuses to start as root with its sandbox; other users keep it.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return args;
-}
-
-async function launch(extraArgs = []) {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "flatwalk-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: chromiumArgs(extraArgs),
-    userDataDir,
-    protocolTimeout: 120000,
-  });
-  return { browser, userDataDir };
-}
-
-async function close({ browser, userDataDir }) {
-  await browser.close().catch(() => {});
-  fs.rmSync(userDataDir, { recursive: true, force: true });
-}
-
-// The page server, as scripts/web runs it, on a free port.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(root, "scripts/web-serve.py"), "--dir", pageDir, "--port", "0"], {
-      stdio: ["ignore", "pipe", "inherit"],
-    });
-    let out = "";
-    server.stdout.on("data", (d) => {
-      out += d;
-      const m = out.match(/http:\/\/\S+\/flatwalk\.html/);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on("exit", (code) => reject(new Error(`web-serve.py exited with ${code}`)));
-  });
-}
 
 // PNG decoding, enough for Chromium's screenshots (8-bit RGB or RGBA, no interlace).
 function decodePng(buf) {
@@ -164,14 +90,6 @@ function imageVariety(img) {
   let top = 0;
   for (const c of counts.values()) top = Math.max(top, c);
   return { otherShare: 1 - top / n, colours: counts.size };
-}
-
-async function waitReady(page, timeoutMs = 90000) {
-  await page.waitForFunction(() => window.flatwalk && (window.flatwalk.ready || window.flatwalk.failed), {
-    timeout: timeoutMs,
-    polling: 100,
-  });
-  return page.evaluate(() => ({ ready: window.flatwalk.ready, failed: window.flatwalk.failed, firstFrameMs: window.flatwalk.firstFrameMs }));
 }
 
 const state = (page) => page.evaluate(() => window.flatwalk.state());
@@ -249,7 +167,7 @@ async function main() {
     fail("page built", `${pageDir}/flatwalk.html is missing (build the web preset)`);
     return;
   }
-  const { server, url } = await startServer();
+  const { server, url } = await startServer(pageDir);
   const consoleErrors = [];
   let session;
   try {
@@ -480,7 +398,7 @@ async function main() {
 
   // 9. Without WebGL 2 the page says so plainly instead of staying blank.
   {
-    const { server: s2, url: u2 } = await startServer();
+    const { server: s2, url: u2 } = await startServer(pageDir);
     const plain = await launch(["--disable-webgl2"]);
     try {
       const page = await plain.browser.newPage();

@@ -29,6 +29,19 @@ std::string Wav(const std::vector<int16_t>& samples, int rate) {
     return w;
 }
 
+/// A mono WAV of coding `format` (7 mu-law, 0x11 IMA ADPCM) whose "fact" chunk says `frames`.
+std::string CodedWav(uint16_t format, const std::string& data, uint32_t frames, int rate) {
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    const auto r = static_cast<uint32_t>(rate);
+    const std::string fmt =
+        format == 7 ? u16(7) + u16(1) + u32(r) + u32(r) + u16(1) + u16(8) + u16(0)
+                    : u16(0x11) + u16(1) + u32(r) + u32(r / 2) + u16(256) + u16(4) + u16(2) + u16(505);
+    const std::string body = "fmt " + u32(static_cast<uint32_t>(fmt.size())) + fmt + "fact" + u32(4) +
+                             u32(frames) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+    return "RIFF" + u32(static_cast<uint32_t>(4 + body.size())) + "WAVE" + body;
+}
+
 class AudioTest : public ::testing::Test {
   protected:
     AudioTest() : root(fs::temp_directory_path() / ("fw_audio_" + std::to_string(::getpid()))) {
@@ -118,6 +131,40 @@ TEST_F(AudioTest, TheSwitchesSilenceMusicAndEffects) {
     audio->StopMusic();
     EXPECT_EQ(audio->musicClip(), -1);
     EXPECT_NEAR(Mixed(10)[0], 0, 1e-6f);
+}
+
+TEST_F(AudioTest, CompactCodingsLoadAtTheLengthTheirFactChunkGives) {
+    // One IMA ADPCM block holds 505 samples: a header sample of 16384 (0.5) at step index 0,
+    // then zero nibbles, which keep it there. The fact chunk cuts the padded block to 300.
+    std::string block = std::string("\x00\x40\x00\x00", 4) + std::string(252, '\0');
+    Write("Sound/adpcm", CodedWav(0x11, block, 300, fw::Audio::kRate));
+    // mu-law 0x8F is 16764 (0.512); 101 bytes with a fact of 100.
+    Write("Sound/mulaw", CodedWav(7, std::string(101, '\x8F'), 100, fw::Audio::kRate));
+    struct Case {
+        const char* path;
+        size_t samples;
+        float value;
+    };
+    for (const Case& c : {Case{"Sound/adpcm", 300, 0.5f}, Case{"Sound/mulaw", 100, 0.5116f}}) {
+        const int id = audio->LoadClip(c.path);
+        ASSERT_GE(id, 0) << c.path;
+        EXPECT_NEAR(audio->ClipSeconds(id), float(c.samples) / fw::Audio::kRate, 0.5f / fw::Audio::kRate)
+            << c.path;
+        audio->PlayMusic(id);
+        const std::vector<float> out = Mixed(int(c.samples) + 1);
+        EXPECT_NEAR(out[0], Limited(c.value), 1e-3f) << c.path;
+        EXPECT_NEAR(out[c.samples], Limited(c.value), 1e-3f) << c.path << ": the loop starts again at once";
+    }
+}
+
+TEST(AudioContentTest, TheMusicLoopIsExactlySixteenBeats) {
+    // 16 beats at 112 a minute; a padded last block or a lost one would put a gap or a jump into
+    // every pass of the loop.
+    fw::Engine engine(FLATWALK_CONTENT_DIR);
+    fw::Audio& audio = engine.Service<fw::Audio>();
+    const int music = audio.LoadClip("Sound/music");
+    ASSERT_GE(music, 0);
+    EXPECT_NEAR(audio.ClipSeconds(music), 16 * 60.0f / 112, 2.0f / fw::Audio::kRate);
 }
 
 }  // namespace

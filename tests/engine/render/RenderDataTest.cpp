@@ -119,6 +119,39 @@ TEST(FontTest, AMissingFontIsAnErrorAndNull) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/font.ttf"));
 }
 
+TEST(FontTest, ThePagesCutDownFontDrawsAndKernsAsTheFullOne) {
+#ifndef FLATWALK_WEB_FONT
+    GTEST_SKIP() << "the page's font is made by the web build";
+#else
+    auto full = Font::Load(kFont);
+    auto page = Font::Load(FLATWALK_WEB_FONT);
+    ASSERT_TRUE(full && page);
+    EXPECT_EQ(page->atlasWidth(), full->atlasWidth());
+    EXPECT_EQ(page->atlasHeight(), full->atlasHeight());
+    EXPECT_TRUE(page->atlas() == full->atlas()) << "the glyph atlases differ";
+    EXPECT_EQ(page->ascent(), full->ascent());
+    EXPECT_EQ(page->descent(), full->descent());
+    EXPECT_EQ(page->lineGap(), full->lineGap());
+    std::vector<uint32_t> cps;
+    for (uint32_t c = 0; c < 0x2200; ++c)
+        if (full->Find(c)) cps.push_back(c);
+    ASSERT_GT(cps.size(), 190u);
+    int kerned = 0, differ = 0;
+    for (uint32_t a : cps) {
+        const Font::Glyph* g = page->Find(a);
+        ASSERT_NE(g, nullptr) << "code point " << a << " is missing";
+        EXPECT_EQ(g->advance, full->Find(a)->advance) << "code point " << a;
+        for (uint32_t b : cps) {
+            const float k = full->Kerning(a, b);
+            kerned += k != 0;
+            differ += page->Kerning(a, b) != k;
+        }
+    }
+    EXPECT_GT(kerned, 1000) << "the full font's kerning did not come through";
+    EXPECT_EQ(differ, 0) << "kerned pairs that differ";
+#endif
+}
+
 TEST(VectorIconTest, ShapesPaintInIconPixelsFromTheLowerLeft) {
     const auto icon = nlohmann::json::parse(R"({"size": [32, 32], "shapes": [
         {"type": "rect", "rect": [0, 0, 32, 8], "color": "#FF0000"},
