@@ -137,9 +137,15 @@ endif()
 configure_file("${SQLITE_SRC}/sqlite3.h" "${CMAKE_BINARY_DIR}/web-sqlite/sqlite3.h" COPYONLY)
 add_library(fw_web_sqlite STATIC "${SQLITE_SRC}/sqlite3.c")
 target_include_directories(fw_web_sqlite SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/web-sqlite")
-# One thread, no extensions; otherwise Debian's defaults, so the store behaves as on the desktop.
+# One thread, no extensions, and none of the features the settings store never calls (JSON and
+# date functions, UTF-16, tracing, authorisation, shared cache, incremental blobs, ...), which are
+# a third of SQLite's code; otherwise Debian's defaults, so the store behaves as on the desktop.
 target_compile_definitions(fw_web_sqlite PRIVATE
-  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_DEFAULT_MEMSTATUS=0)
+  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_DEFAULT_MEMSTATUS=0
+  SQLITE_OMIT_JSON SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_UTF16 SQLITE_OMIT_TRACE SQLITE_OMIT_AUTHORIZATION
+  SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_INCRBLOB SQLITE_OMIT_DECLTYPE SQLITE_OMIT_PROGRESS_CALLBACK
+  SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_INTROSPECTION_PRAGMAS
+  SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
 target_compile_options(fw_web_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(SQLite::SQLite3 INTERFACE fw_web_sqlite)
@@ -170,6 +176,10 @@ file(GLOB _sdl_src
   ${_sdl}/loadso/dlopen/*.c ${_sdl}/locale/emscripten/*.c ${_sdl}/misc/emscripten/*.c
   ${_sdl}/power/emscripten/*.c ${_sdl}/sensor/dummy/*.c ${_sdl}/thread/generic/*.c
   ${_sdl}/timer/unix/*.c ${_sdl}/video/emscripten/*.c)
+# The software blitters give way to stand-ins that refuse (cmake/web/SdlNoBlit.c): the game never
+# blits a surface, and they would be a tenth of the page's code.
+list(FILTER _sdl_src EXCLUDE REGEX "/video/(SDL_blit[^/]*|SDL_RLEaccel)\\.c$")
+list(APPEND _sdl_src "${PROJECT_SOURCE_DIR}/cmake/web/SdlNoBlit.c")
 add_library(fw_web_sdl2 STATIC ${_sdl_src})
 # A plain -I, not -isystem: emcc puts its own SDL 1 headers (sysroot/include/SDL) on the system
 # include path, ahead of every -isystem folder, and SDL.h must be SDL 2's.

@@ -49,11 +49,21 @@ if(TARGET test_engine_render)
   target_compile_definitions(test_engine_render PRIVATE FLATWALK_WEB_FONT="${FW_WEB_FONT}")
 endif()
 file(GLOB_RECURSE _content CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/content/*")
+# The page's copy of content/: JSON without indentation, no READMEs (cmake/web/pack-content.py).
+find_program(FLATWALK_PYTHON3 python3 REQUIRED)
+set(FW_WEB_CONTENT "${CMAKE_BINARY_DIR}/web-content")
+add_custom_command(
+  OUTPUT "${FW_WEB_CONTENT}.stamp"
+  COMMAND "${FLATWALK_PYTHON3}" "${PROJECT_SOURCE_DIR}/cmake/web/pack-content.py" "${PROJECT_SOURCE_DIR}/content"
+          "${FW_WEB_CONTENT}" "${FW_WEB_CONTENT}.stamp"
+  DEPENDS ${_content} "${PROJECT_SOURCE_DIR}/cmake/web/pack-content.py"
+  VERBATIM)
+add_custom_target(fw_web_content DEPENDS "${FW_WEB_CONTENT}.stamp")
 set_property(TARGET flatwalk PROPERTY SOURCES "${PROJECT_SOURCE_DIR}/app/web/WebMain.cpp")
 set_target_properties(flatwalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FW_WEB_PAGE}")
 target_link_options(flatwalk PRIVATE
   -sENVIRONMENT=web -lidbfs.js
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${FW_WEB_CONTENT}@/content"
   "SHELL:--preload-file ${FW_WEB_FONT}@${_font}"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
@@ -62,9 +72,9 @@ target_link_options(flatwalk PRIVATE
   # passes through, so they are listed in a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt"
   -sINITIAL_MEMORY=64MB)
-set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS ${_content} "${FW_WEB_FONT}"
+set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS "${FW_WEB_CONTENT}.stamp" "${FW_WEB_FONT}"
              "${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt")
-add_dependencies(flatwalk fw_web_font)
+add_dependencies(flatwalk fw_web_font fw_web_content)
 # flatwalk.html, the gzip copies and page-sizes.txt, remade whenever the program is relinked.
 add_custom_command(
   OUTPUT "${FW_WEB_PAGE}/flatwalk.html" "${FW_WEB_PAGE}/page-sizes.txt"

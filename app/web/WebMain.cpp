@@ -2,9 +2,10 @@
 // page (flatwalk.html) passes its URL's query as the command line (?seed=3&ads=instant), so the
 // game options are the desktop's; the content comes from the page's data package at /content.
 //
-// The browser cannot block, so there is no loop here: main mounts the save folder and returns;
-// when the stored saves are loaded the game starts and the browser calls Frame() once per
-// display refresh (emscripten_set_main_loop).
+// The browser cannot block, so there is no loop here: main asks for the stored saves, makes the
+// canvas's renderer while the browser reads them from IndexedDB, and returns; once they are in
+// the game starts and the browser calls Frame() once per display refresh
+// (emscripten_set_main_loop).
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -52,7 +53,7 @@ struct WebApp {
     long long pointerDowns = 0;  // primary pointer presses the engine has seen
     long long pointerUps = 0;
     // Start-up milestones, milliseconds on the page's clock (reported with the first frame).
-    double storageMs = 0, rendererMs = 0, gameMs = 0;
+    double canvasMs = 0, rendererMs = 0, storageMs = 0, gameMs = 0;
 };
 
 WebApp* g_app = nullptr;
@@ -123,22 +124,17 @@ void Frame() {
     if (!app.firstFrameDrawn) {
         app.firstFrameDrawn = true;
         fw::Log::InfoF(
-            "web: first frame at {:.0f} ms (saves loaded at {:.0f} ms, canvas and renderer ready at {:.0f} "
-            "ms, "
-            "game started at {:.0f} ms)",
-            nowMs, app.storageMs, app.rendererMs, app.gameMs);
+            "web: first frame at {:.0f} ms (canvas ready at {:.0f} ms, renderer ready at {:.0f} ms, saves "
+            "loaded at {:.0f} ms, game started at {:.0f} ms)",
+            nowMs, app.canvasMs, app.rendererMs, app.storageMs, app.gameMs);
         fw::web::WebPage::ReportFirstFrame();
     }
 }
 
-void StartGame(bool storageOk, const std::string& storageError) {
+/// Makes the engine and the canvas's renderer; false (with the page's message shown) when the
+/// browser gives no WebGL 2 context.
+bool StartRenderer() {
     WebApp& app = *g_app;
-    app.storageMs = fw::web::WebPage::NowMilliseconds();
-    if (!storageOk)
-        fw::Log::ErrorF(
-            "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
-            storageError);
-
     fw::Trace::SetSink(SendTraceLine);
     fw::Log::AddListener([](fw::LogLevel level, const std::string& text) {
         SendTraceLine("log", {{"level", fw::ToString(level)}, {"text", text}});
@@ -150,16 +146,28 @@ void StartGame(bool storageOk, const std::string& storageError) {
 
     // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
+    app.canvasMs = fw::web::WebPage::NowMilliseconds();
     if (!app.window || !engine.Service<fw::Renderer>().Start()) {
         fw::web::WebPage::ShowMessage(
             "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "
             "up-to-date "
             "Chrome, Firefox or Safari, or turn hardware acceleration on.");
-        return;
+        return false;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
     // The page's audio context starts suspended; the page resumes it on the first touch.
     engine.Service<fw::Audio>().OpenDevice();
+    return true;
+}
+
+void StartGame(bool storageOk, const std::string& storageError) {
+    WebApp& app = *g_app;
+    fw::Engine& engine = *app.engine;
+    app.storageMs = fw::web::WebPage::NowMilliseconds();
+    if (!storageOk)
+        fw::Log::ErrorF(
+            "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
+            storageError);
 
     auto prefs = std::make_unique<fw::SyncedPrefs>(
         fw::SqlitePrefs::Open(kSaveFile),
@@ -231,7 +239,19 @@ int main(int argc, char** argv) {
     } else {
         app.options = r.options;
     }
-    fw::web::MountPersistentFolder(kSaveFolder, StartGame);
+    // The saves are asked for first: IndexedDB reads them while the renderer is made, and the
+    // game starts when both are done, never without a renderer.
+    static bool rendererTried = false, rendererOk = false, storageIn = false, storageOk = false;
+    static std::string storageError;
+    fw::web::MountPersistentFolder(kSaveFolder, [](bool ok, const std::string& error) {
+        storageIn = true;
+        storageOk = ok;
+        storageError = error;
+        if (rendererTried && rendererOk) StartGame(storageOk, storageError);
+    });
+    rendererOk = StartRenderer();
+    rendererTried = true;
+    if (storageIn && rendererOk) StartGame(storageOk, storageError);
     return 0;
 }
 
