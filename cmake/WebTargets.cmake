@@ -31,16 +31,17 @@ if(NOT EXISTS "${_font}")
   message(FATAL_ERROR "web: ${_font} is missing; install Debian's fonts-dejavu-core (scripts/setup)")
 endif()
 # The page ships the font cut down to the code points the renderer packs (Font::Load: ASCII,
-# Latin-1 and ten typographic marks) with their kerning: 40 KB instead of 760 KB, and the same
-# atlas, metrics and kerning (test_engine_render compares the two). Hinting is left out, as
-# stb_truetype never reads it.
+# Latin-1 and ten typographic marks) with their kerning: 32 KB instead of 760 KB, and the same
+# atlas, metrics and kerning (test_engine_render compares the two). What stb_truetype never reads
+# is left out: hinting, glyph substitution, the math table, and the GPOS copy of the kerning that
+# the kern table also holds.
 find_program(FLATWALK_PYFTSUBSET pyftsubset REQUIRED)
 set(FW_WEB_FONT "${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf")
 add_custom_command(
   OUTPUT "${FW_WEB_FONT}"
   COMMAND "${FLATWALK_PYFTSUBSET}" "${_font}" --output-file=${FW_WEB_FONT}
           "--unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+2122"
-          --legacy-kern --no-hinting --name-IDs=*
+          --legacy-kern --no-hinting --name-IDs=* --drop-tables+=GSUB,GDEF,MATH,GPOS
   DEPENDS "${_font}"
   VERBATIM)
 add_custom_target(fw_web_font DEPENDS "${FW_WEB_FONT}")

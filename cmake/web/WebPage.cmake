@@ -1,7 +1,7 @@
 # Script (cmake -P), run after the page is linked: writes flatwalk.html with the download sizes
 # its progress bar needs, copies the installable app's manifest and icons, writes the service
-# worker with a build id made from every file it caches, makes gzip copies for servers that send
-# them as they are, and writes the sizes to page-sizes.txt. Arguments: -DPAGE=<folder>
+# worker with a build id made from every file it caches, makes gzip copies (zopfli) for servers
+# that send them as they are, and writes the sizes to page-sizes.txt. Arguments: -DPAGE=<folder>
 # -DTEMPLATE=<flatwalk.html.in> -DWEBDIR=<app/web>.
 file(SIZE "${PAGE}/flatwalk.wasm" FLATWALK_WASM_BYTES)
 file(SIZE "${PAGE}/flatwalk.data" FLATWALK_DATA_BYTES)
@@ -17,25 +17,36 @@ string(SHA256 FLATWALK_BUILD_ID "${ids}")
 string(SUBSTRING "${FLATWALK_BUILD_ID}" 0 16 FLATWALK_BUILD_ID)
 configure_file("${WEBDIR}/sw.js.in" "${PAGE}/sw.js" @ONLY)
 
+# The gzip copies are made by zopfli: the same format every browser reads, packed about 5 % tighter
+# than gzip -9 (its size is reported beside them for comparison).
+find_program(ZOPFLI zopfli REQUIRED)
 find_program(GZIP gzip REQUIRED)
-set(report "file               bytes    gzip -9\n")
+set(report "file               bytes    gzip (zopfli, as sent)    gzip -9\n")
 set(total 0)
 set(totalGz 0)
+set(totalGz9 0)
 foreach(f flatwalk.html flatwalk.js flatwalk.wasm flatwalk.data)
-  execute_process(COMMAND "${GZIP}" -9 -n -k -f "${PAGE}/${f}" RESULT_VARIABLE rc)
+  execute_process(COMMAND "${ZOPFLI}" --gzip "${PAGE}/${f}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "zopfli ${PAGE}/${f} failed")
+  endif()
+  execute_process(COMMAND "${GZIP}" -9 -n -c "${PAGE}/${f}" OUTPUT_FILE "${PAGE}/${f}.gz9" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "gzip ${PAGE}/${f} failed")
   endif()
   file(SIZE "${PAGE}/${f}" plain)
   file(SIZE "${PAGE}/${f}.gz" packed)
+  file(SIZE "${PAGE}/${f}.gz9" packed9)
+  file(REMOVE "${PAGE}/${f}.gz9")
   math(EXPR total "${total} + ${plain}")
   math(EXPR totalGz "${totalGz} + ${packed}")
+  math(EXPR totalGz9 "${totalGz9} + ${packed9}")
   string(APPEND report "${f}")
   string(LENGTH "${f}" n)
   math(EXPR pad "15 - ${n}")
   string(REPEAT " " ${pad} spaces)
-  string(APPEND report "${spaces}${plain}    ${packed}\n")
+  string(APPEND report "${spaces}${plain}    ${packed}    ${packed9}\n")
 endforeach()
-string(APPEND report "all            ${total}    ${totalGz}\n")
+string(APPEND report "all            ${total}    ${totalGz}    ${totalGz9}\n")
 file(WRITE "${PAGE}/page-sizes.txt" "${report}")
 message(STATUS "web page in ${PAGE}:\n${report}")
