@@ -358,6 +358,27 @@ TEST_F(WallPlaneTest, WithTwoDoorsTheFigureAppearsAtTheNearerTheSecondOnATie) {
     EXPECT_EQ(Figure().GetDoor((d1 + d2) * 0.5f), &DoorAt(1));
 }
 
+// The skin worn is every child of its name, and the figure animates the last of them.
+TEST_F(WallPlaneTest, TheFigureAnimatesTheLastChildWearingTheSkin) {
+    nlohmann::json node = {
+        {"prefab", "Prefab/Kit/Player2D"},
+        {"name", "Twin"},
+        {"children",
+         {{{"name", "char_01"}, {"components", {{{"type", "Animator"}, {"controller", "Anim/Char"}}}}}}}};
+    fw::SceneObject* o = engine.resources().InstantiateNode(node, engine.scene(), nullptr, "WallPlaneTest");
+    ASSERT_NE(o, nullptr);
+    fw::SceneObject* first = o->transform()->Find("char_01")->gameObject();
+    fw::SceneObject* last = o->transform()->GetChild(o->transform()->childCount() - 1)->gameObject();
+    ASSERT_NE(first, last);
+    ASSERT_EQ(last->name(), "char_01");
+    Player2DView twin(o);
+    twin.SetSkin();
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(last->activeSelf());
+    EXPECT_FALSE(twin.canvasTran.activeSelf());
+    EXPECT_EQ(twin.playerAni.Get(), last->GetComponent<fw::Animator>());
+}
+
 // ---- Faults: what outlived a restart or let the figure take two items.
 
 // A restart during the walk into the wall ends the passage: no hand-over, no ChangeTo2D, and
