@@ -379,6 +379,61 @@ TEST_F(WallPlaneTest, TheFigureAnimatesTheLastChildWearingTheSkin) {
     EXPECT_EQ(twin.playerAni.Get(), last->GetComponent<fw::Animator>());
 }
 
+// The walking step, one frame at a time after the entry: only a held touch with a drag under way
+// walks; the stick's sign picks the facing (zero counts as left); double speed walks at 2.4; a
+// stair trigger adds a 0.05 drop per frame that the camera does not share.
+TEST_F(WallPlaneTest, TheFigureWalksOnlyWhileADragIsHeld) {
+    Place({-2, 0, 2});
+    Enter(DoorAt(0));
+    ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+    fw::SceneObject* stair = engine.scene().CreateObject("stair_01", nullptr);
+    struct Case {
+        const char* what;
+        bool touch, drag;
+        float x;
+        bool fast, onStair;
+        float dx, dy, yaw;  // per frame, world units; the facing's yaw, degrees (-1: unchanged)
+    } cases[] = {
+        {"right", true, true, 0.5f, false, false, 1.5f / 60, 0, 90},
+        {"left", true, true, -0.5f, false, false, -1.5f / 60, 0, 270},
+        {"zero x counts as left", true, true, 0, false, false, -1.5f / 60, 0, 270},
+        {"double speed", true, true, 0.5f, true, false, 2.4f / 60, 0, 90},
+        {"on a stair", true, true, 0.5f, false, true, 1.5f / 60, -0.05f, 90},
+        {"on a stair, double speed", true, true, 0.5f, true, true, 2.4f / 60, -0.05f, 90},
+        {"touch held, no drag", true, false, 0.5f, false, false, 0, 0, -1},
+        {"drag without a touch", false, true, 0.5f, false, false, 0, 0, -1},
+    };
+    bool held = false;
+    for (const Case& c : cases) {
+        if (c.touch != held)
+            engine.input().QueuePointer(c.touch ? fw::PointerEvent::Kind::Down : fw::PointerEvent::Kind::Up,
+                                        {10, 10});
+        held = c.touch;
+        Player2DView::hudStick = [&c](fw::Vector2& dir) {
+            dir = {c.x, 0};
+            return c.drag;
+        };
+        PlayerMgr::Instance().DoubleSpeed = c.fast;
+        if (c.onStair)
+            Figure().OnEnterGOEvent(stair);
+        else
+            Figure().OnExitGOEvent(stair);
+        Frames(1);  // the touch reaches the input
+        const fw::Vector3 before = Figure().Tran->position(), cam = CameraPos();
+        const float yawBefore = Figure().Tran->eulerAngles().y;
+        Frames(1);
+        const fw::Vector3 moved = Figure().Tran->position() - before, camMoved = CameraPos() - cam;
+        EXPECT_NEAR(moved.x, c.dx, 1e-3f) << c.what;
+        EXPECT_NEAR(moved.y, c.dy, 1e-3f) << c.what;
+        EXPECT_NEAR(moved.z, 0, 1e-3f) << c.what;
+        EXPECT_TRUE(Near(camMoved, {c.dx, 0, 0}, 1e-3f)) << c.what;
+        EXPECT_NEAR(Figure().Tran->eulerAngles().y, c.yaw < 0 ? yawBefore : c.yaw, 0.01f) << c.what;
+        EXPECT_EQ(Figure().playerAni->GetBool("Walk"), c.dx != 0) << c.what;
+    }
+    Player2DView::hudStick = nullptr;
+    PlayerMgr::Instance().DoubleSpeed = false;
+}
+
 // ---- Faults: what outlived a restart or let the figure take two items.
 
 // A restart during the walk into the wall ends the passage: no hand-over, no ChangeTo2D, and
