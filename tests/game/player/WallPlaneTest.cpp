@@ -339,6 +339,38 @@ TEST_F(WallPlaneTest, AHatchExitRisesThenPushesTheCharacterOn) {
     EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.z * moved.z), 1.6f, 0.25f);
 }
 
+// Every phase of the passages, normally and with double speed, in frames of 1/60 s: into the
+// wall door and out of the other, then in through the hatch from 2 units away (at the character's
+// speed, 4 or 8) and out of it (the rise, then the push before control returns).
+TEST_F(WallPlaneTest, PassageTimesNormallyAndWithDoubleSpeed) {
+    const struct {
+        bool fast;
+        int wallIn, wallOut, hatchIn, rise, push;
+    } cases[] = {{false, 48, 72, 30 + 30, 48, 24}, {true, 24, 36, 15 + 18, 48, 12}};
+    for (const auto& c : cases) {
+        Restart();
+        Frames(2);
+        Send::SendMsg(c.fast ? SendType::DoubleSpeedOn : SendType::DoubleSpeedOff);
+        Place({-2, 0, 2});
+        const int to2D = Seen(SendType::ChangeTo2D), to3D = Seen(SendType::ChangeTo3D);
+        Enter(DoorAt(0));
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == to2D + 1; }), c.wallIn) << c.fast;
+        ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+        Figure().OutWall(DoorAt(1).triggerTran.gameObject());
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == to3D + 1; }), c.wallOut) << c.fast;
+
+        DoorView& hatch = DoorAt(3);
+        Place(hatch.CentrePos() + fw::Vector3(0, 0, -2));
+        Enter(hatch);
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == to2D + 2; }), c.hatchIn) << c.fast;
+        EXPECT_TRUE(Near(T().position(), hatch.CentrePos() - fw::Vector3(0, 3, 0), 0.05f)) << c.fast;
+        ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+        Figure().OutWall(hatch.triggerTran.gameObject());
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == to3D + 2; }), c.rise) << c.fast;
+        EXPECT_EQ(FramesUntil([&] { return P().handleEnable; }), c.push) << c.fast;
+    }
+}
+
 // The guide's jump stage shuts doors only in the level that carries the guide marks (see
 // tests/content/GuideLevelTest.cpp); this level has none, so its door still takes the character.
 TEST_F(WallPlaneTest, AtTheGuidesJumpStageADoorWithoutGuideMarksStillTakesTheCharacter) {
