@@ -259,6 +259,38 @@ TEST_F(WallPlaneTest, ALockedDoorIgnoresTheCharacterUntilItsButtonOpensIt) {
     EXPECT_TRUE(DoorAt(2).isLock);
 }
 
+// The door contact rule, case by case: only the character, with control, at an open door, and at
+// a hatch only while it moves horizontally.
+TEST_F(WallPlaneTest, TheDoorContactRule) {
+    const struct {
+        const char* what;
+        size_t door;
+        bool player, control;
+        fw::Vector3 velocity;
+        bool sends;
+    } cases[] = {
+        {"an open wall door", 0, true, true, {0, 0, 0}, true},
+        {"something else than the character", 0, false, true, {0, 0, 0}, false},
+        {"the character without control", 0, true, false, {0, 0, 0}, false},
+        {"a locked door", 2, true, true, {0, 0, 1}, false},
+        {"a hatch, standing still", 3, true, true, {0, 0, 0}, false},
+        {"a hatch, only falling", 3, true, true, {0, -2, 0}, false},
+        {"a hatch, moving along x", 3, true, true, {0.01f, 0, 0}, true},
+        {"a hatch, moving along z", 3, true, true, {0, 0, -0.01f}, true},
+        {"a hatch without control", 3, true, false, {1, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Frames(2);
+        ASSERT_TRUE(P().handleEnable) << c.what;
+        const int before = Seen(SendType::MoveToDoor);
+        P().handleEnable = c.control;
+        Body().SetVelocity(c.velocity);
+        DoorAt(c.door).OnEnterGOEvent(c.player ? P().go.Get() : LevelKey());
+        EXPECT_EQ(Seen(SendType::MoveToDoor) - before, c.sends ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(WallPlaneTest, APassageHandsOverToTheFigureAndBackOutOfTheOtherDoor) {
     Place({-2, 0, 2});
     P().StateSync(State::Key);  // carrying the key
