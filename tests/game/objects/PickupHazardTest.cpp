@@ -1,6 +1,7 @@
 // Coins, the gift, animals, water and turning decorations over the level kit's real objects,
 // touched by the real character through physics contacts.
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Rigidbody.h"
 #include "game/objects/AnimalView.h"
@@ -78,6 +79,19 @@ TEST_F(PickupHazardTest, ACoinPaysTenToNineteenOnceAndStaysCollectedAcrossAResta
     EXPECT_EQ(GoldChanges().size(), 1u);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), paid);
     EXPECT_TRUE(Level().coinList[1]->go->activeSelf());
+}
+
+// A balance already at the int limit (a save written by hand) stays there when a coin pays,
+// with one error line, instead of wrapping to a negative balance.
+TEST_F(PickupHazardTest, ACoinAtTheBalanceLimitKeepsTheLimit) {
+    StartWithExtra({Piece("Coin", "Coin1", {-4, 0, 4})});
+    CurrencyMgr::Instance().SetGold(std::numeric_limits<int>::max() - 5);
+    const int errors = log.Count(fw::LogLevel::Error);
+    Place({-4, 0, 4});
+    Frames(2);
+    EXPECT_FALSE(Level().coinList[0]->go->activeSelf()) << "the coin was collected";
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), errors + 1);
 }
 
 // Every coin pays an integer in [10, 20): many coins under the seeded generator.
