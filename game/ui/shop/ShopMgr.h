@@ -54,8 +54,8 @@ class ShopMgr : public Singleton<ShopMgr> {
 
     // Listeners.
     void OnUnLockItem(const BoxedArgs& objs);  ///< TryUnLockItem [int item id]
-    void OnTaskComplete(
-        const BoxedArgs& objs);  ///< TaskComplete [int task id]: its items unlocked, all refreshed
+    /// TaskComplete [int task id]: unlocks the task's items, then refreshes every item.
+    void OnTaskComplete(const BoxedArgs& objs);
     void OnAddProgress(const BoxedArgs& objs);  ///< AddProgress
 
     std::vector<std::unique_ptr<ShopItemInfo>> itemInfoList;  // one per shop row, in table order
