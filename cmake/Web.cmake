@@ -130,22 +130,43 @@ add_library(fw_stb STATIC "${_stb_impl}")
 target_include_directories(fw_stb SYSTEM PUBLIC "${FW_WEB_INCLUDE}" "${FW_WEB_INCLUDE}/stb")
 target_compile_options(fw_stb PRIVATE -w)
 
-# --- SQLite (the amalgamation scripts/web-setup made from Debian's tree) --------------------
+# --- SQLite: an amalgamation of Debian's tree without what the settings store never uses -----
+# The store runs CREATE TABLE, INSERT OR REPLACE, DELETE, SELECT, a transaction and a few
+# PRAGMAs. Triggers, views, CTEs, window functions, virtual tables, ALTER, ANALYZE, EXPLAIN,
+# foreign keys, upserts, compound selects, CHECK, AUTOINCREMENT, generated columns, JSON and date
+# functions, UTF-16, tracing, authorisation, shared cache and incremental blobs are left out: more
+# than a third of SQLite's code. Features that change the grammar only come out of an amalgamation
+# made with them (SQLite's own make, in the build folder, from the tree scripts/web-setup
+# unpacked); the file format is untouched. One thread, no extensions; otherwise Debian's defaults.
 if(NOT EXISTS "${SQLITE_SRC}/sqlite3.c")
   message(FATAL_ERROR "web: ${SQLITE_SRC}/sqlite3.c is missing; run scripts/web-setup")
 endif()
+set(FW_WEB_SQLITE_OMIT
+  TRIGGER VIEW CTE WINDOWFUNC VIRTUALTABLE ALTERTABLE ANALYZE REINDEX EXPLAIN FOREIGN_KEY AUTOVACUUM
+  UPSERT COMPOUND_SELECT CHECK AUTOINCREMENT GENERATED_COLUMNS JSON DATETIME_FUNCS UTF16 TRACE
+  AUTHORIZATION SHARED_CACHE INCRBLOB DECLTYPE PROGRESS_CALLBACK COMPLETE GET_TABLE TCL_VARIABLE
+  INTROSPECTION_PRAGMAS LOAD_EXTENSION DEPRECATED)
+set(_sqlite_defs SQLITE_THREADSAFE=0 SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_MAX_EXPR_DEPTH=0
+                 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
+set(_sqlite_opts "")
+foreach(o IN LISTS FW_WEB_SQLITE_OMIT)
+  list(APPEND _sqlite_defs SQLITE_OMIT_${o})
+  string(APPEND _sqlite_opts " -DSQLITE_OMIT_${o}")
+endforeach()
+set(_sqlite_dir "${CMAKE_BINARY_DIR}/web-sqlite-amalgamation")
+find_program(FLATWALK_TCLSH NAMES tclsh tclsh8.6 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(
+  OUTPUT "${_sqlite_dir}/sqlite3.c"
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${_sqlite_dir}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${_sqlite_dir}"
+  COMMAND sh -c "cd '${_sqlite_dir}' && env -u CC -u CFLAGS '${SQLITE_SRC}/configure' --disable-tcl >configure.log 2>&1 && make sqlite3.c OPTS='${_sqlite_opts}' >make.log 2>&1 || { tail -n 20 '${_sqlite_dir}'/*.log; exit 1; }"
+  DEPENDS "${SQLITE_SRC}/sqlite3.c" "${PROJECT_SOURCE_DIR}/cmake/Web.cmake"
+  COMMENT "web: SQLite's amalgamation without the features the settings store never uses"
+  VERBATIM)
 configure_file("${SQLITE_SRC}/sqlite3.h" "${CMAKE_BINARY_DIR}/web-sqlite/sqlite3.h" COPYONLY)
-add_library(fw_web_sqlite STATIC "${SQLITE_SRC}/sqlite3.c")
+add_library(fw_web_sqlite STATIC "${_sqlite_dir}/sqlite3.c")
 target_include_directories(fw_web_sqlite SYSTEM PUBLIC "${CMAKE_BINARY_DIR}/web-sqlite")
-# One thread, no extensions, and none of the features the settings store never calls (JSON and
-# date functions, UTF-16, tracing, authorisation, shared cache, incremental blobs, ...), which are
-# a third of SQLite's code; otherwise Debian's defaults, so the store behaves as on the desktop.
-target_compile_definitions(fw_web_sqlite PRIVATE
-  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_DEPRECATED SQLITE_DEFAULT_MEMSTATUS=0
-  SQLITE_OMIT_JSON SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_UTF16 SQLITE_OMIT_TRACE SQLITE_OMIT_AUTHORIZATION
-  SQLITE_OMIT_SHARED_CACHE SQLITE_OMIT_INCRBLOB SQLITE_OMIT_DECLTYPE SQLITE_OMIT_PROGRESS_CALLBACK
-  SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_INTROSPECTION_PRAGMAS
-  SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS)
+target_compile_definitions(fw_web_sqlite PRIVATE ${_sqlite_defs})
 target_compile_options(fw_web_sqlite PRIVATE -w)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED GLOBAL)
 target_link_libraries(SQLite::SQLite3 INTERFACE fw_web_sqlite)

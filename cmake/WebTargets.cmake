@@ -42,7 +42,7 @@ add_custom_command(
   COMMAND "${FLATWALK_PYFTSUBSET}" "${_font}" --output-file=${FW_WEB_FONT}
           "--unicodes=U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+2122"
           --legacy-kern --no-hinting --name-IDs=* --drop-tables+=GSUB,GDEF,MATH,GPOS
-  DEPENDS "${_font}"
+  DEPENDS "${_font}" "${CMAKE_CURRENT_LIST_FILE}"
   VERBATIM)
 add_custom_target(fw_web_font DEPENDS "${FW_WEB_FONT}")
 if(TARGET test_engine_render)
