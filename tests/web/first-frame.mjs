@@ -59,7 +59,9 @@ try {
         await page.emulate({ viewport: PHONE, userAgent: PHONE_UA });
         p.rows.cold.push(await measure(page, p.url));
         if (warm) {
-          await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+          // The service worker's copy, once it is in (a page without one loads from the HTTP cache).
+          await page.evaluate(() => navigator.serviceWorker &&
+            navigator.serviceWorker.getRegistration().then((r) => r && navigator.serviceWorker.ready));
           p.rows.warm.push(await measure(page, p.url));
         }
       } finally {
