@@ -2,6 +2,7 @@
 // steps, the plane's assembly and colour matching, and the passages cut short by a restart.
 #include <gtest/gtest.h>
 
+#include "engine/render/Silhouette.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boot/PlayerComponents.h"
 #include "game/levels/GuildMgr.h"
@@ -401,6 +402,32 @@ TEST_F(WallPlaneTest, PassageTimesNormallyAndWithDoubleSpeed) {
         EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == to3D + 2; }), c.rise) << c.fast;
         EXPECT_EQ(FramesUntil([&] { return P().handleEnable; }), c.push) << c.fast;
     }
+}
+
+// While the figure stands in for the character, the character waits inside the wall, and its
+// silhouette would draw a second character there: it is off from the hand-over until the
+// character is out of a door again, and a restart in the plane brings it back.
+TEST_F(WallPlaneTest, TheCharactersSilhouetteIsOffWhileTheFigureStandsInForIt) {
+    fw::Silhouette* silhouette = T().gameObject()->GetComponent<fw::Silhouette>();
+    ASSERT_NE(silhouette, nullptr);
+    Place({-2, 0, 2});
+    Enter(DoorAt(0));
+    ASSERT_NE(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == 1; }), -1);
+    EXPECT_FALSE(silhouette->enabled());
+    ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+    Figure().OutWall(DoorAt(1).triggerTran.gameObject());
+    Frames(1);
+    EXPECT_TRUE(silhouette->enabled());
+    ASSERT_NE(FramesUntil([&] { return P().handleEnable; }), -1);
+
+    DoorView& hatch = DoorAt(3);
+    Place(hatch.CentrePos() + fw::Vector3(0, 0, -2));
+    Enter(hatch);
+    ASSERT_NE(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == 2; }), -1);
+    EXPECT_FALSE(silhouette->enabled());
+    Restart();
+    Frames(1);
+    EXPECT_TRUE(silhouette->enabled());
 }
 
 // The guide's jump stage shuts doors only in the level that carries the guide marks (see
