@@ -4,6 +4,7 @@
 // the key on the dais at [0, 10.5]; the routes below put each down elsewhere and go back for it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -83,6 +84,16 @@ class SolutionObjectTest : public ::testing::Test {
         }
         return "still running at " + runner.Where();
     }
+    /// Plays kKeyRoute up to the key lying behind the dais; the carried key object lying there, or
+    /// null (with a failure) when the route did not get that far.
+    fw::Transform* PutTheKeyDown(const Solution& route) {
+        Solution laid = route;
+        laid.steps.resize(kKeyLaid);
+        const std::string failure = Play(laid);
+        EXPECT_EQ(failure, "");
+        fw::Transform* key = Player().keyTran.get();
+        return failure.empty() && key->parent() != Player().Tran.get() ? key : nullptr;
+    }
     SceneView& Level() { return *SceneMgr::Instance().curSceneView; }
     PlayerView& Player() { return *PlayerMgr::Instance().player; }
     fw::Vector3 Local(const fw::Vector3& world) { return Level().Tran()->InverseTransformPoint(world); }
@@ -95,11 +106,8 @@ class SolutionObjectTest : public ::testing::Test {
 
 TEST_F(SolutionObjectTest, AWalkToTheKeyGoesWhereItWasPutDown) {
     const Solution solution = Parse(kKeyRoute);
-    Solution laid = solution;
-    laid.steps.resize(kKeyLaid);
-    ASSERT_EQ(Play(laid), "");
-    fw::Transform* key = Player().keyTran.get();
-    ASSERT_NE(key->parent(), Player().Tran.get());
+    fw::Transform* key = PutTheKeyDown(solution);
+    ASSERT_TRUE(key);
     const fw::Vector3 lies = Local(key->position());
     EXPECT_GT(std::hypot(lies.x, lies.z - 10.5f), 3) << "put down away from its first spot";
 
@@ -126,10 +134,8 @@ TEST_F(SolutionObjectTest, FacingAnItemTheCharacterCarriesFails) {
 
 TEST_F(SolutionObjectTest, TheHintLeadsToTheKeyWhereItWasPutDown) {
     const Solution solution = Parse(kKeyRoute);
-    Solution laid = solution;
-    laid.steps.resize(kKeyLaid);
-    ASSERT_EQ(Play(laid), "");
-    fw::Transform* key = Player().keyTran.get();
+    fw::Transform* key = PutTheKeyDown(solution);
+    ASSERT_TRUE(key);
     const auto target =
         SolutionHint::Next(solution, Level(), Player().Tran->position(), !Player().hasItem, &Player());
     ASSERT_TRUE(target);
