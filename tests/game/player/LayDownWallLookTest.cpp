@@ -2,12 +2,9 @@
 // sight in front of the wall. Three pictures of the same moment are compared: with the wall
 // drawn, with it not drawn, and with neither wall nor crate. The crate's pixels are where the
 // last two differ; where the wall hides any of them the crate reaches into the wall.
-#include <filesystem>
 #include <string>
 
-#include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/objects/CrateCloneView.h"
 #include "tests/engine/render/NeedsGl.h"
@@ -45,7 +42,6 @@ TEST_F(LayDownWallLookTest, TheWholeLaidCrateShowsInFrontOfTheWall) {
     StartWith({Piece("Crate", "Crate", kCrateAt), DrawnWall()});
     fw::SceneObject* wall = level->transform()->Find("Item_90/Wall")->gameObject();
     auto* wallLook = wall->GetComponent<fw::MeshRenderer>();
-    const std::string dir = FLATWALK_BINARY_DIR;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CameraMgr::Instance().isPlayer3D = true;
@@ -63,18 +59,14 @@ TEST_F(LayDownWallLookTest, TheWholeLaidCrateShowsInFrontOfTheWall) {
         // The camera stays where it followed the character to; the character steps out of view.
         CameraMgr::Instance().isPlayer3D = false;
         Place({-12, 0, -12});
-        const std::string stem = dir + "/laid_crate_" + std::to_string(int(c.yaw));
-        ASSERT_TRUE(fw::SaveScreenshot(engine, stem + ".png", kW, kH));
+        const std::string stem = "laid_crate_" + std::to_string(int(c.yaw));
+        const fw::Bitmap withWall = Shoot(stem + ".png", kW, kH);
         wallLook->SetEnabled(false);
-        ASSERT_TRUE(fw::SaveScreenshot(engine, stem + "_nowall.png", kW, kH));
+        const fw::Bitmap noWall = Shoot(stem + "_nowall.png", kW, kH);
         crate->SetActive(false);
-        ASSERT_TRUE(fw::SaveScreenshot(engine, stem + "_empty.png", kW, kH));
+        const fw::Bitmap empty = Shoot(stem + "_empty.png", kW, kH);
         crate->SetActive(true);
         wallLook->SetEnabled(true);
-
-        const fw::Bitmap withWall = fw::LoadBitmap(stem + ".png");
-        const fw::Bitmap noWall = fw::LoadBitmap(stem + "_nowall.png");
-        const fw::Bitmap empty = fw::LoadBitmap(stem + "_empty.png");
         ASSERT_TRUE(withWall.valid() && noWall.valid() && empty.valid());
         int crateArea = 0, hidden = 0;
         for (int y = 0; y < kH; ++y)

@@ -2,12 +2,9 @@
 // camera show it: the cap's brim over the face is red, and nothing white reaches out in front of
 // the cap (a flat white visor read as a white rectangle beside the head).
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/camera/Camera.h"
-#include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Bitmap.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/SaveKeys.h"
 #include "tests/engine/render/NeedsGl.h"
@@ -46,11 +43,8 @@ TEST_F(SkinVisorLookTest, SkinTwosBrimIsRedAndNothingWhiteStandsOutOfTheCap) {
     Frames(1);
 
     constexpr int kW = 400, kH = 400;
-    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "skin2_visor.png").string();
-    ASSERT_TRUE(fw::SaveScreenshot(engine, path, kW, kH));
-    const fw::Bitmap img = fw::LoadBitmap(path);
+    const fw::Bitmap img = Shoot("skin2_visor.png", kW, kH);
     ASSERT_TRUE(img.valid());
-    engine.SetScreenSize({kW, kH});
     auto at = [&](const fw::Vector3& world) {
         const fw::Vector3 s = camera->WorldToScreenPoint(world);
         return img.At(int(s.x), kH - 1 - int(s.y));
