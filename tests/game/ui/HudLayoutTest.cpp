@@ -198,6 +198,7 @@ TEST_F(HudPixelsTest, EveryControlIsDrawnInsideTheScreenAndClearOfTheStickAtAnyS
         };
         const Changed stick = drawnArea("Root/Joystick");
         ASSERT_GT(stick.count, 0) << "the stick is drawn";
+        std::vector<Changed> shown;
         for (const char* c : kControls) {
             SCOPED_TRACE(c);
             ASSERT_TRUE(hud->transform()->Find(c)->gameObject()->activeInHierarchy());
@@ -207,6 +208,10 @@ TEST_F(HudPixelsTest, EveryControlIsDrawnInsideTheScreenAndClearOfTheStickAtAnyS
             EXPECT_TRUE(drawn.x0 > 0 && drawn.y0 > 0 && drawn.x1 < s.w - 1 && drawn.y1 < s.h - 1)
                 << Describe(drawn);
             EXPECT_FALSE(drawn.Overlaps(stick)) << Describe(drawn) << " over the stick's " << Describe(stick);
+            for (const Changed& o : shown)
+                EXPECT_FALSE(drawn.Overlaps(o))
+                    << Describe(drawn) << " over an earlier control's " << Describe(o);
+            shown.push_back(drawn);
         }
     }
     renderer.Stop();
