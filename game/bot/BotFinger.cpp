@@ -128,25 +128,20 @@ void BotFinger::Release() {
 
 bool BotFinger::StandsStill(const std::string& path, fw::SceneObject* o) {
     const long frame = fw::Engine::Current().time().frameCount();
-    fw::Vector3 low = o->transform()->position(), high = low;
-    if (auto* rt = o->GetComponent<fw::RectTransform>()) {
-        fw::Vector3 corners[4];
-        rt->GetWorldCorners(corners);
-        low = corners[0];
-        high = corners[2];
-    }
+    const fw::Vector2 centre = CenterOf(o);
     Seen& seen = seen_[path];
     if (seen.frame == frame) return seen.still;  // tried twice in one frame: the same answer
-    seen.still = seen.frame == frame - 1 && seen.low == low && seen.high == high;
+    seen.still = seen.frame == frame - 1 && seen.centre == centre;
     seen.frame = frame;
-    seen.low = low;
-    seen.high = high;
+    seen.centre = centre;
     return seen.still;
 }
 
 bool BotFinger::Tap(const std::string& path) {
     if (releaseDue_ || settling_ || !Tappable(path)) return false;
-    // The press reaches the UI in the next frame: it must find the control where it is now.
+    // The press reaches the UI in the next frame, at the centre found now: a control growing in
+    // about its centre still takes it there, one whose centre moves (its window growing in about
+    // the screen's centre, a panel sliding) would not.
     if (!StandsStill(path, FindControl(path))) return false;
     Release();
     pointerPos_ = CenterOf(FindControl(path));

@@ -39,12 +39,12 @@ class BotFinger {
     bool steering() const { return steering_; }
 
     /// Taps the control at `path`: the press is queued now and the release one frame later.
-    /// False, and nothing queued, while the control cannot take the tap (see Tappable), it has
-    /// moved or changed size since the previous frame's try (the press lands a frame later, where
-    /// a growing or sliding control no longer is), or a previous tap is still being completed
-    /// (pressed, or released but not yet seen by the UI); the caller tries again in a later frame,
-    /// so a control that was tappable already needs one more frame's try. A held stick is
-    /// released first.
+    /// False, and nothing queued, while the control cannot take the tap (see Tappable), its centre
+    /// has moved since the previous frame's try (the press lands there a frame later, where a
+    /// sliding control, or one in a window growing in, no longer is), or a previous tap is still
+    /// being completed (pressed, or released but not yet seen by the UI); the caller tries again
+    /// in a later frame, so a control that was tappable already needs one more frame's try. A
+    /// held stick is released first.
     bool Tap(const std::string& path);
     /// True when a tap at the centre of the control at `path` would land on it now: its window is
     /// open and has finished its open animation, the control is active and interactable, and no
@@ -62,16 +62,15 @@ class BotFinger {
     static bool HitsOnly(fw::SceneObject* o, const fw::Vector2& screenPos);
     /// How far from the press the steering pointer is held, screen pixels.
     static float Reach();
-    /// True when `o`, the control at `path`, covers the same screen rectangle as at this path's
-    /// try in the previous frame; records where it is now.
+    /// True when the centre of `o`, the control at `path`, is where it was at this path's try in
+    /// the previous frame; records where it is now.
     bool StandsStill(const std::string& path, fw::SceneObject* o);
 
     /// Where a control stood at a frame's try of a tap.
     struct Seen {
         long frame = -1;     // the frame of the try
-        fw::Vector3 low;     // its lower left corner, screen pixels
-        fw::Vector3 high;    // its upper right corner, screen pixels
-        bool still = false;  // it stood where it stood at the try of the frame before
+        fw::Vector2 centre;  // its centre then, screen pixels
+        bool still = false;  // its centre was where it was at the try of the frame before
     };
 
     bool steering_ = false;             // the finger holds the stick
