@@ -38,7 +38,8 @@ struct RenderSettings {
     float defaultOrthographicSize = 7.0f;  // half the view height, world units
     Vector3 uiLightDirection{0.35f, -0.55f,
                              0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The baked font file (bake_font's output); empty: Font/ui.font under the content root.
+    std::string fontPath;
     // The 3D view is drawn at this share of the target's size and stretched over it (the UI stays
     // at full resolution): (0, 1] fixes it, 0 lets the frame times pick it from 0.6 to 1. Full by
     // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
