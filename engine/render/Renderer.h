@@ -68,6 +68,12 @@ class Renderer : public EngineService {
     bool Start();
     /// Releases the GL objects and the Draw hook; the context must still be current.
     void Stop();
+    /// Meets every pipeline state the passes use in the bound framebuffer, drawing nothing, so that
+    /// a software rasteriser compiles the programs for them now rather than in the frames that
+    /// first need them (the first frame, the first particles, the first window with a model). For
+    /// a context that draws many frames, before the first; a one-off capture gains nothing. Does
+    /// nothing before Start.
+    void PrepareStates();
     /// True between a successful Start and Stop.
     bool started() const { return gpu_ != nullptr; }
 
@@ -89,8 +95,10 @@ class Renderer : public EngineService {
   private:
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
+    /// Draws mesh instances writing `stencil` into the stencil buffer; with stencil < 0 the
+    /// caller's stencil test stays as it is.
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
-                       const Vector3& lightDirection);
+                       const Vector3& lightDirection, int stencil = 0);
     /// Draws the meshes under Silhouette components, and their silhouettes where they are hidden.
     void DrawSilhouettes(const render::CameraSetup& camera);
     void DrawUiBatch(const Matrix4x4& projection, bool overlay);
