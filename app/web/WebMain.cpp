@@ -186,18 +186,21 @@ void StartGame(bool storageOk, const std::string& storageError) {
 
 /// The run's state as JSON, the fields of the harness's final trace line ("kind": "state", game
 /// time "t", "frame", what the game's providers report, every save key under "save"), plus
-/// "page" (pointer presses and releases seen, whether the saves are synced). "{}" before the
-/// game runs. The text lives until the next call.
+/// "page" (pointer presses and releases seen, the screen size and the safe-area insets the engine
+/// holds, in drawing-buffer pixels as left, top, right, bottom, whether the saves are synced).
+/// "{}" before the game runs. The text lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* flatwalk_state() {
     static std::string text;
     if (!g_app || !g_app->engine || !g_app->prefs) return "{}";
     fw::Engine& engine = *g_app->engine;
     nlohmann::json state = fw::Trace::Line("state", fw::Trace::CollectState());
     state["save"] = engine.prefs()->ToJson();
+    const fw::SafeInsets insets = engine.safeInsets();
     state["page"] = {{"pointerDowns", g_app->pointerDowns},
                      {"pointerUps", g_app->pointerUps},
                      {"paused", engine.time().paused()},
                      {"screen", {engine.screenSize().x, engine.screenSize().y}},
+                     {"safeInsets", {insets.left, insets.top, insets.right, insets.bottom}},
                      {"savesSynced", g_app->prefs->synced()},
                      {"saveSyncs", g_app->prefs->syncsStarted()},
                      {"saveSyncFailures", g_app->prefs->failuresInARow()}};

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/bot/Solution.h"
+#include "game/bot/SolutionObject.h"
 #include "game/levels/SceneMgr.h"
 #include "game/levels/SceneView.h"
 #include "game/objects/CrateView.h"
@@ -35,8 +36,8 @@ constexpr float kPulseEvery = 0.8f;
 /// One walk of the solution: where it ends and which step it is.
 struct Leg {
     fw::Vector3 end;
-    size_t stepIndex = 0;             // into Solution::steps
-    fw::Transform* object = nullptr;  // the object it walks to; null for a point
+    size_t stepIndex = 0;           // into Solution::steps
+    fw::Transform* take = nullptr;  // the key or crate it walks into; null for none
 };
 
 float GroundDistance(const fw::Vector3& a, const fw::Vector3& b) {
@@ -60,11 +61,13 @@ bool Taken(const fw::Handle<fw::SceneObject>& go) {
 }  // namespace
 
 std::optional<SolutionHint::Target> SolutionHint::Next(const Solution& solution, SceneView& level,
-                                                       const fw::Vector3& at, bool handsEmpty) {
+                                                       const fw::Vector3& at, bool handsEmpty,
+                                                       const PlayerView* player) {
     fw::Transform* levelTran = level.Tran();
     fw::Transform* items = level.itemRootTran();
     if (!levelTran || !items) return std::nullopt;
     const bool keyTaken = level.keyView && Taken(level.keyView->go);
+    fw::Transform* laidKey = SolutionObject::LaidKey(player);
     int cratesTaken = 0;
     for (const auto& c : level.crateViews) cratesTaken += c && Taken(c->go) ? 1 : 0;
 
@@ -72,6 +75,8 @@ std::optional<SolutionHint::Target> SolutionHint::Next(const Solution& solution,
     size_t passed = 0;  // legs before this one are done
     int cratesWaited = 0;
     bool lastTaken = false;  // the item of the latest "until" step has been taken
+    bool lastKey = false;    // the latest "until" step waits for the key
+    bool keyLaid = false;    // the route has put the key down before this step
     for (size_t i = 0; i < solution.steps.size(); ++i) {
         const SolutionStep& step = solution.steps[i];
         if (step.kind == StepKind::Walk) {
@@ -80,20 +85,26 @@ std::optional<SolutionHint::Target> SolutionHint::Next(const Solution& solution,
             if (step.hasPoint) {
                 leg.end = levelTran->TransformPoint({step.point.x, 0, step.point.y});
             } else {
-                leg.object = items->Find(step.path);
-                if (!leg.object) continue;
-                leg.end = leg.object->position();
-                // Walking into an item that is gone: that part of the route is behind the player.
-                if (!leg.object->gameObject()->activeSelf()) passed = legs.size() + 1;
+                const SolutionObject::Found found = SolutionObject::Find(step.path, level, player);
+                if (!found.at) continue;
+                leg.end = found.at->position();
+                if (found.item) leg.take = found.at;
+                // Walking into an item that is gone or in hand: that part of the route is behind
+                // the player.
+                if (found.carried || !found.at->gameObject()->activeSelf()) passed = legs.size() + 1;
             }
             legs.push_back(leg);
         } else if (step.kind == StepKind::Until) {
-            if (step.condition == BotCondition::Key) lastTaken = keyTaken;
+            // Taking the key again after the route put it down is not done while it lies there.
+            if (step.condition == BotCondition::Key) lastTaken = keyTaken && !(keyLaid && laidKey);
+            if (step.condition == BotCondition::Key || step.condition == BotCondition::Crate)
+                lastKey = step.condition == BotCondition::Key;
             if (step.condition == BotCondition::Crate) lastTaken = ++cratesWaited <= cratesTaken;
             if ((step.condition == BotCondition::Key || step.condition == BotCondition::Crate) && lastTaken)
                 passed = legs.size();
         } else if (step.kind == StepKind::LayDown) {
             if (lastTaken && handsEmpty) passed = legs.size();
+            keyLaid = keyLaid || lastKey;
         }
     }
     if (legs.empty()) return std::nullopt;
@@ -114,9 +125,7 @@ std::optional<SolutionHint::Target> SolutionHint::Next(const Solution& solution,
     Target target;
     target.point = leg.end;
     target.step = solution.steps[leg.stepIndex].index;
-    if (leg.object &&
-        (leg.object->gameObject()->CompareTag("Key") || leg.object->gameObject()->CompareTag("Crate")))
-        target.take = leg.object;
+    target.take = leg.take;
     // The walks up to an "until key" or "until crate" take that item on the way: it pulses.
     size_t next = leg.stepIndex + 1;
     while (!target.take && next < solution.steps.size() && solution.steps[next].kind == StepKind::Walk)
@@ -124,11 +133,16 @@ std::optional<SolutionHint::Target> SolutionHint::Next(const Solution& solution,
     if (!target.take && next < solution.steps.size() && solution.steps[next].kind == StepKind::Until) {
         const SolutionStep& until = solution.steps[next];
         fw::SceneObject* key = level.keyView ? level.keyView->go.Get() : nullptr;
-        if (until.condition == BotCondition::Key && key && key->activeSelf()) target.take = key->transform();
+        if (until.condition == BotCondition::Key)
+            target.take = key && key->activeSelf() ? key->transform() : laidKey;
         if (until.condition == BotCondition::Crate) {
+            // The level crates still in place and the crates put down, nearest to the leg's end.
+            std::vector<fw::SceneObject*> crates;
+            for (const auto& c : level.crateViews) crates.push_back(c ? c->go.Get() : nullptr);
+            if (player)
+                for (const auto& c : player->crateCloneList) crates.push_back(c ? c->go.Get() : nullptr);
             float nearest = std::numeric_limits<float>::infinity();
-            for (const auto& c : level.crateViews) {
-                fw::SceneObject* o = c ? c->go.Get() : nullptr;
+            for (fw::SceneObject* o : crates) {
                 if (!o || !o->activeSelf()) continue;
                 if (float d = GroundDistance(o->transform()->position(), leg.end); d < nearest) {
                     nearest = d;
@@ -155,7 +169,7 @@ bool SolutionHint::ShowForCurrentLevel() {
         fw::Log::Error("hint: " + error);
         return false;
     }
-    std::optional<Target> target = Next(*solution, *level, me->position(), !player->hasItem);
+    std::optional<Target> target = Next(*solution, *level, me->position(), !player->hasItem, player);
     if (!target) {
         fw::Log::Error("hint: " + solution->source + " has no walk to show");
         return false;

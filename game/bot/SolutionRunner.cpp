@@ -6,6 +6,7 @@
 
 #include "engine/log/Trace.h"
 #include "game/bot/BotFinger.h"
+#include "game/bot/SolutionObject.h"
 #include "game/levels/SceneView.h"
 #include "game/player/Player2DView.h"
 #include "game/player/PlayerView.h"
@@ -130,24 +131,29 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
     return Status::Running;
 }
 
-std::string SolutionRunner::Target(const SolutionStep& step, SceneView& level, fw::Vector3& out) {
+std::string SolutionRunner::Target(const SolutionStep& step, SceneView& level, const PlayerView& player,
+                                   fw::Vector3& out, bool& carried) {
+    carried = false;
     if (step.hasPoint) {
         out = level.Tran()->TransformPoint({step.point.x, 0, step.point.y});
         return "";
     }
-    fw::Transform* root = level.itemRootTran();
-    fw::Transform* object = root ? root->Find(step.path) : nullptr;
-    if (!object)
+    const SolutionObject::Found found = SolutionObject::Find(step.path, level, &player);
+    if (!found.at)
         return fmt::format("no object \"{}\" below the item root of {}", step.path, level.LevelName());
-    out = object->position();
+    carried = found.carried;
+    out = found.at->position();
     return "";
 }
 
 SolutionRunner::Status SolutionRunner::Face(const SolutionStep& step, PlayerView& player, SceneView& level) {
     fw::Transform* me = player.Tran.get();
     fw::Vector3 target;
+    bool carried = false;
     if (!me || !level.Tran()) return Fail("no character or no level object");
-    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
+    if (std::string why = Target(step, level, player, target, carried); !why.empty()) return Fail(why);
+    // An item in the character's hands has no direction to turn to.
+    if (carried) return Fail(fmt::format("the character carries \"{}\"", step.path));
     const fw::Vector3 toTarget = Flat(target - me->position());
     if (toTarget.magnitude() < 1e-3f) return Fail("the character stands on the point it should face");
     if (!player.handleEnable) return Status::Running;
@@ -168,7 +174,10 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
     fw::Transform* levelTran = level.Tran();
     if (!me || !levelTran) return Fail("no character or no level object");
     fw::Vector3 target;
-    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
+    bool carried = false;
+    if (std::string why = Target(step, level, player, target, carried); !why.empty()) return Fail(why);
+    // A walk to take an item ends once the character holds it: where it stands is where it is.
+    if (carried) target = me->position();
     const fw::Vector3 toTarget = Flat(target - me->position());
     const float distance = toTarget.magnitude();
     const bool control = player.handleEnable;
@@ -204,7 +213,6 @@ SolutionRunner::Status SolutionRunner::Walk(const SolutionStep& step, bool first
 
 SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first, double now,
                                             PlayerView& player, SceneView& level) {
-    (void)player;
     if (first) {
         figureSeen_ = false;
         figureControl_ = false;
@@ -229,8 +237,14 @@ SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first
     }
     figureSeen_ = true;
     fw::Vector3 target;
-    if (std::string why = Target(step, level, target); !why.empty()) return Fail(why);
+    bool carried = false;
+    if (std::string why = Target(step, level, player, target, carried); !why.empty()) return Fail(why);
     fw::Transform* me = figure->Tran.get();
+    // The item came along into the plane: the figure holds it already.
+    if (carried) {
+        Next();
+        return Status::Running;
+    }
     // Along the surface: the figure's facing when steered right, and how far the target lies that way.
     const fw::Vector3 right =
         fw::Quaternion::Euler(Player2DView::MoveDirOf(figure->dirType, true)) * fw::Vector3::forward();

@@ -55,8 +55,11 @@ class SolutionRunner {
     /// Moves to the next step; releases the stick unless that step is a walk.
     void Next();
     Status Fail(const std::string& why);
-    /// The world point a walk or face step aims at; "" or why it has none.
-    static std::string Target(const SolutionStep& step, SceneView& level, fw::Vector3& out);
+    /// The world point a walk, face or wall step aims at, with a named key or crate found where
+    /// `player` can take it now (SolutionObject); `carried` set, and `out` left as it is, when the
+    /// character carries that item. "" or why there is no target.
+    static std::string Target(const SolutionStep& step, SceneView& level, const PlayerView& player,
+                              fw::Vector3& out, bool& carried);
     /// One frame of a face step.
     Status Face(const SolutionStep& step, PlayerView& player, SceneView& level);
     /// One frame of a wall step: the flat figure steered along its surface.

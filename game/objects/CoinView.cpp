@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/frame/ObjectPool.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/Send.h"
 #include "game/ui/shop/CurrencyMgr.h"
 #include "game/util/ToolMgr.h"
@@ -67,7 +68,7 @@ void CoinView::Jump() {
     Send::SendMsg(SendType::PickUpGold, {t ? t->position() : fw::Vector3::zero()});
     const int gold = ToolMgr::Instance().Range(kMinGold, kMaxGold);
     CurrencyMgr& coins = CurrencyMgr::Instance();
-    coins.SetGold(coins.Gold() + gold);
+    coins.SetGold(SaturatingAdd(coins.Gold(), gold, "Gold"));
     ClearData();
 }
 

@@ -4,7 +4,6 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
-#include "game/frame/Send.h"
 #include "game/objects/MatchColours.h"
 #include "game/util/ToolMgr.h"
 
@@ -120,18 +119,25 @@ void ElevatorView::ElevatorOn(DoorView* door, State state) {
     StopRide();
     if (player2DView) player2DView->StateSync(state);
     DoorView* dest = Destination(door);
+    fw::SceneObject* lift = go.Get();
+    fw::Log::InfoF("ElevatorView: {} rides from {} to {}", lift ? lift->name() : std::string("<gone>"),
+                   BusArgName(*door), BusArgName(*dest));
     fw::Transform* from = door->triggerTran ? door->triggerTran.get() : door->Tran.get();
     fw::Transform* to = dest->triggerTran ? dest->triggerTran.get() : dest->Tran.get();
     const fw::Vector3 start = from ? from->position() : fw::Vector3::zero();
     const fw::Vector3 end = to ? to->position() : start;
     fw::TweenManager& tweens = fw::TweenManager::Current();
-    // The camera rides along: it stops following the character (left standing in the first
-    // door) and moves by the height of the ride; the walk out of the destination takes it back.
-    Send::SendMsg(SendType::CancelFollow);
+    // The camera rides along by the doors' difference in height. Following stays on: the tweens
+    // run after the per-frame follow, so the ride's move is what shows, and the walk out of the
+    // destination door is followed as soon as the ride ends.
     if (fw::Camera* cam = fw::Camera::main()) {
         fw::Transform* ct = cam->transform();
-        cameraTween_ = tweens.Move(ct, ct->position() + fw::Vector3::up() * (end.y - start.y), kRideTime)
-                           .SetEase(fw::Ease::Linear);
+        fw::Transform* fromDoor = door->Tran.get();
+        fw::Transform* toDoor = dest->Tran.get();
+        const float rise =
+            fromDoor && toDoor ? toDoor->position().y - fromDoor->position().y : end.y - start.y;
+        cameraTween_ =
+            tweens.Move(ct, ct->position() + fw::Vector3::up() * rise, kRideTime).SetEase(fw::Ease::Linear);
     }
     std::weak_ptr<ObjectView> alive = weak_from_this();
     const bool owned = !alive.expired();

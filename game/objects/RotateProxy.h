@@ -15,4 +15,9 @@ class RotateProxy : public fw::Component {
     /// Reads "speed" ([x, y, z], degrees per second).
     void Load(const nlohmann::json& fields) override;
     void Update() override;
+
+  private:
+    fw::Vector3 euler_;       // the local Euler angles being turned, degrees, each in [0, 360)
+    fw::Quaternion written_;  // the local rotation this component set last
+    bool seeded_ = false;     // euler_ holds the object's angles
 };

@@ -33,8 +33,19 @@ void JoystickProxy::InitCtrl() {
 
 fw::Vector2 JoystickProxy::CtrlDown(const fw::PointerEventData& data) {
     firstPos = data.position;
-    transform()->SetLocalPosition(fw::Vector3(ToolMgr::ScreenToUI(firstPos)));
+    transform()->SetLocalPosition(UnderFinger(firstPos));
     return GetCenterDir({0, 0});
+}
+
+fw::Vector3 JoystickProxy::UnderFinger(const fw::Vector2& screen) const {
+    // An overlay canvas's world coordinates are screen pixels, so the parent's own inverse
+    // transform finds the point under the finger whatever the canvas's scale, the safe-area
+    // shift of the HUD's root or a resize since start-up. ToolMgr::ScreenToUI assumes a canvas
+    // 750 units wide centred on the screen, which holds at the design aspect only.
+    const fw::Transform* parent = transform()->parent();
+    if (!parent) return fw::Vector3(ToolMgr::ScreenToUI(screen));
+    const fw::Vector3 local = parent->InverseTransformPoint({screen.x, screen.y, 0});
+    return {local.x, local.y, 0};
 }
 
 fw::Vector2 JoystickProxy::CtrlDrag(const fw::PointerEventData& data) {

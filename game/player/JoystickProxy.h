@@ -38,6 +38,9 @@ class JoystickProxy : public fw::Component {
     /// A press at `data.position`: the stick jumps under the finger and the knob is centred.
     /// Returns (0, 0).
     fw::Vector2 CtrlDown(const fw::PointerEventData& data);
+    /// The local position (z 0) in the stick's parent of the screen point `screen` (pixels from
+    /// the bottom left) on an overlay canvas; without a parent, ToolMgr::ScreenToUI(screen).
+    fw::Vector3 UnderFinger(const fw::Vector2& screen) const;
     /// A drag to `data.position`: returns the stick vector (length at most 1) of the offset from
     /// the press and places the knob.
     fw::Vector2 CtrlDrag(const fw::PointerEventData& data);

@@ -112,7 +112,14 @@ void Player2DView::SetSkin() {
     // The character's fallback too: a figure that wore nothing could not be seen.
     const std::string wanted = PlayerView::SkinToWear(
         skinList, LocalSave::GetInt(SaveKey::UseItemID, SaveDefault::UseItemID), "Player2DView");
-    playerAni = fw::Handle<fw::Animator>(PlayerView::WearSkin(skinList, wanted));
+    PlayerView::WearSkin(skinList, wanted);
+    // Unlike the character, which animates the first child wearing the skin, the figure animates
+    // the last one.
+    fw::Animator* shown = nullptr;
+    for (const fw::TranRef& skin : skinList)
+        if (fw::SceneObject* o = skin.gameObject(); o && o->name() == wanted)
+            shown = o->GetComponent<fw::Animator>();
+    playerAni = fw::Handle<fw::Animator>(shown);
 }
 
 void Player2DView::Reset() {

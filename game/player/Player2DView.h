@@ -85,7 +85,8 @@ class Player2DView : public ObjectView, public FlatFigure {
     /// turned to lie on that surface; an authored yaw of no class leaves both unchanged.
     void SetBorder();
     /// Shows the skin in use ("char_01" for id 1, else "Skin_0{id}") and hides every other
-    /// listed child (the canvas too); an id without a model wears "char_01" (logged).
+    /// listed child (the canvas too), animating the last child of that name; an id without a
+    /// model wears "char_01" (logged).
     void SetSkin() override;
     /// Back at the authored place and rotation, hidden, items hidden, no control; the entry walk
     /// and a pending pick-up are cancelled (the pick-up hands nothing over).

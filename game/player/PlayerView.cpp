@@ -64,6 +64,7 @@ void PlayerView::ResetPos() {
     if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
     splash_.Reset();
     SetKinematic(false);
+    ShowSilhouette(true);
     if (fw::Animator* a = Ani()) {
         a->SetBool("Walk", false);
         a->SetLayerWeight(kCarryLayer, 0);

@@ -284,6 +284,11 @@ class PlayerView {
     void TurnTo(const fw::Vector3& target);
     /// Makes the body kinematic (true) or dynamic (false).
     void SetKinematic(bool kinematic);
+    /// Turns the character's see-through silhouette on or off. It is off from the moment a flat
+    /// figure or an elevator's rider takes over until the character comes out of a door again (or
+    /// the level restarts): meanwhile the character waits out of sight inside the wall, and its
+    /// silhouette there would show a second character. Does nothing without a Silhouette.
+    void ShowSilhouette(bool on);
     /// The skin in use, from the shop's save.
     static int UseItemId();
     /// True while the gift offer is open (the character does not walk meanwhile).

@@ -7,6 +7,7 @@
 // back afterwards.
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Silhouette.h"
 #include "engine/tween/TweenManager.h"
 #include "game/frame/Send.h"
 #include "game/levels/SceneMgr.h"
@@ -52,6 +53,11 @@ fw::Vector3 FollowOffset() {
 
 }  // namespace
 
+void PlayerView::ShowSilhouette(bool on) {
+    fw::Transform* t = Tran.get();
+    if (fw::Silhouette* s = t ? t->gameObject()->GetComponent<fw::Silhouette>() : nullptr) s->SetEnabled(on);
+}
+
 void PlayerView::MoveToDoor(DoorView* doorView) {
     const bool fast = PlayerMgr::Instance().DoubleSpeed;
     const float planeTime = fast ? kSinkFast : kSink;
@@ -77,6 +83,7 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
                 SetWalk(false);
                 DoorView* d = door.Get();
                 if (!d) return;
+                ShowSilhouette(false);
                 d->Player2dActive(SetState());
                 Send::SendMsg(SendType::ChangeTo2D, {dynamic_cast<Player2DView*>(d->player2DView)});
             }));
@@ -89,7 +96,10 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
                 SetWalk(false);
                 // The elevator's rider takes over and rides to the other door; the camera keeps
                 // following.
-                if (DoorView* d = door.Get()) d->ElevatorOn(SetState());
+                if (DoorView* d = door.Get()) {
+                    ShowSilhouette(false);
+                    d->ElevatorOn(SetState());
+                }
             }));
             break;
         }
@@ -109,6 +119,7 @@ void PlayerView::MoveToDoor(DoorView* doorView) {
                                     .OnComplete([this, door] {
                                         DoorView* dv = door.Get();
                                         if (!dv) return;
+                                        ShowSilhouette(false);
                                         dv->Player2dActive(SetState());
                                         Send::SendMsg(SendType::ChangeTo2D,
                                                       {dynamic_cast<Player2DView*>(dv->player2DView)});
@@ -128,6 +139,7 @@ void PlayerView::OutToDoor(Player2DView* player, DoorView* doorView) {
     fw::Transform* t = Tran.get();
     if (!t) return;
     if (player) StateSync(player->GetState());
+    ShowSilhouette(true);
     Guild_OutToDoor();
     if (fw::ParticleSystem* fx = keyFx.Get()) fx->gameObject()->SetActive(true);
     fw::TweenManager& tweens = fw::TweenManager::Current();

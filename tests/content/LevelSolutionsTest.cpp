@@ -23,10 +23,11 @@ namespace {
 
 struct BotRun {
     int exitCode = -1;
-    std::string out;             // the bot's lines, as the trace's "report" events hold them
-    std::vector<json> autoplay;  // the trace's "autoplay" events of levels and results (not steps)
-    std::vector<int> payments;   // the coin balance changes, in order
-    json state;                  // the trace's final state line
+    std::string out;                    // the bot's lines, as the trace's "report" events hold them
+    std::vector<json> autoplay;         // the trace's "autoplay" events of levels and results (not steps)
+    std::vector<int> payments;          // the coin balance changes, in order
+    std::vector<std::string> messages;  // the types of the messages sent, in order
+    json state;                         // the trace's final state line
 };
 
 class LevelSolutionsTest : public ::testing::Test {
@@ -77,6 +78,7 @@ class LevelSolutionsTest : public ::testing::Test {
             if (j["kind"] == "autoplay" && !j.contains("step")) r.autoplay.push_back(j);
             if (j["kind"] == "report") r.out += j["text"].get<std::string>() + "\n";
             if (j["kind"] == "state") r.state = j;
+            if (j["kind"] == "message") r.messages.push_back(j["type"].get<std::string>());
             if (j["kind"] == "message" && j["type"] == "GoldChange")
                 r.payments.push_back(j["args"][0].get<int>());
         }
@@ -192,6 +194,48 @@ TEST_F(LevelSolutionsTest, AfterTheLastFilePlayGoesOnWithTheFourth) {
     EXPECT_EQ(r.autoplay[1]["file"], "Scene_04");
     EXPECT_EQ(r.state["save"]["SCENE_ID"], 5);
     EXPECT_EQ(r.state["save"]["CURSCENE_ID"], 27);
+}
+
+// A surface lying at the bottom of a trench that splits the level, the key above it: the
+// character sinks through the near hatch, the figure lying on the surface is steered across,
+// takes the key by touch and leaves by the far hatch. Once along world x (the level turned 90
+// degrees) and once along world z (not turned).
+TEST_F(LevelSolutionsTest, ALyingPlaneIsCrossedFromHatchToHatchWithTheKey) {
+    const fs::path fixtures = fs::path(FLATWALK_SOURCE_DIR) / "tests" / "content" / "fixtures";
+    std::ifstream levelFile(fixtures / "LyingPlaneLevel.json"),
+        solutionFile(fixtures / "LyingPlaneSolution.json");
+    const json level = json::parse(levelFile);
+    const std::string solution((std::istreambuf_iterator<char>(solutionFile)),
+                               std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        float levelYaw;
+        json figureEuler;
+    };
+    const Case cases[] = {{"along x", 90, {0, 0, 90}}, {"along z", 0, {0, 180, 90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json turned = level;
+        turned["rotation"] = {0, c.levelYaw, 0};
+        for (json& plane : turned["children"][0]["children"])
+            if (plane.value("tag", "") == "Scene2D")
+                for (json& child : plane["children"])
+                    if (child.value("name", "") == "Player2D") child["rotation"] = c.figureEuler;
+        const std::string content = ContentWithSolution("Scene_02", solution);
+        std::ofstream(fs::path(content) / "Prefab" / "Scene" / "Scene_02.json") << turned.dump(1);
+        BotRun r =
+            Play({"--levels", "1", "--pref", "SCENE_ID=2", "--pref", "CURSCENE_ID=2", "--pref", "Guild=1"},
+                 content);
+        fs::remove_all(dir_ / "content");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        // The key is taken inside the plane: after the hand-over, before coming out.
+        const auto in = std::find(r.messages.begin(), r.messages.end(), "ChangeTo2D");
+        const auto key = std::find(in, r.messages.end(), "GetKey");
+        const auto out = std::find(in, r.messages.end(), "ChangeTo3D");
+        EXPECT_NE(in, r.messages.end());
+        EXPECT_LT(key, out);
+        EXPECT_NE(out, r.messages.end());
+    }
 }
 
 TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) {

@@ -117,12 +117,13 @@ TEST(ButtonElevatorScenarioTest, AnElevatorCarriesTheCharacterFromDoorToDoor) {
     const auto in = run.Messages("MoveToDoor");
     ASSERT_EQ(in.size(), 1u);
     EXPECT_EQ(in[0]["args"][0], "Door1");
-    const auto ride = run.Messages("CancelFollow");
+    const double ride = LogTime(run, "rides from Door1 to Door2");
     const auto out = run.Messages("OutToDoor");
-    ASSERT_EQ(ride.size(), 1u);
+    ASSERT_GE(ride, 0);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]["args"], json::array({"transport/Char (2)", "Door2"}));
-    EXPECT_NEAR(out[0]["t"].get<double>() - ride[0]["t"].get<double>(), 2.0, 2 * kFrame);
+    EXPECT_NEAR(out[0]["t"].get<double>() - ride, 2.0, 2 * kFrame);
+    EXPECT_TRUE(run.Messages("CancelFollow").empty()) << "the camera follows throughout the ride";
     ASSERT_EQ(run.Messages("ChangeTo3D").size(), 1u);
     const json state = run.State();
     EXPECT_NEAR(state["player"]["position"][1].get<double>(), 3.0, 0.05) << "on the raised floor";
@@ -146,11 +147,11 @@ TEST(ButtonElevatorScenarioTest, ARideCutShortByARestartOrASkipNeverEnds) {
         // The ride runs from about 1.75 s to 3.75 s.
         run.Go(Level(13, 4.4, {"--ads", "instant"}),
                std::string("2.0 tap ") + c.hud + "\n2.4 tap " + c.tip + "\n");
-        const auto ride = run.Messages("CancelFollow");
+        const double ride = LogTime(run, "rides from Door1 to Door2");
         const auto stop = run.Messages(c.message);
-        ASSERT_EQ(ride.size(), 1u);
+        ASSERT_GE(ride, 0);
         ASSERT_EQ(stop.size(), 1u);
-        EXPECT_LT(stop[0]["t"].get<double>(), ride[0]["t"].get<double>() + 2.0);
+        EXPECT_LT(stop[0]["t"].get<double>(), ride + 2.0);
         EXPECT_TRUE(run.Messages("OutToDoor").empty());
         EXPECT_TRUE(run.Messages("ChangeTo3D").empty());
     }

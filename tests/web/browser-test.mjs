@@ -313,6 +313,54 @@ async function main() {
       `${(variety.otherShare * 100).toFixed(1)} % of pixels differ from the commonest colour, ${variety.colours} colours; ` +
       `open windows ${JSON.stringify(s0.windows)}, level ${JSON.stringify(s0.level)}`);
 
+    // 3b. A phone's notch and home bar: Chromium's own emulation of env(safe-area-inset-*) feeds
+    // the page's probe, the insets reach the engine in drawing-buffer pixels, and the HUD's
+    // corner controls move inside them by exactly as much.
+    {
+      const name = "safe-area insets reach the engine and the HUD keeps inside them";
+      const INSETS = { left: 12, top: 47, right: 16, bottom: 34 };  // CSS pixels
+      const controls = { bgCoin: [1, 1], btnSetting: [-1, 1], Joystick: [0, -1] };  // moves: x by left/right, y by top/bottom
+      const where = async () => {
+        const out = {};
+        for (const c of Object.keys(controls)) out[c] = await findHudControl(page, c);
+        return out;
+      };
+      const cdp = await page.createCDPSession();
+      const before = await where();
+      const insetsBefore = (await state(page)).page.safeInsets;
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: INSETS });
+      await sleep(1000);  // the page reads the insets twice a second
+      const inside = await where();
+      const insets = (await state(page)).page.safeInsets;
+      const insetShot = path.join(path.dirname(pageDir), "browser-test-insets.png");
+      await page.screenshot({ path: insetShot });
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+      await sleep(1000);
+      const after = await where();
+      const insetsAfter = (await state(page)).page.safeInsets;
+      await cdp.detach();
+      const want = [INSETS.left, INSETS.top, INSETS.right, INSETS.bottom].map((v) => v * PHONE.deviceScaleFactor);
+      const near = (a, b) => Math.abs(a - b) <= 1.5;
+      const moves = [];
+      let ok = Array.isArray(insets) && insets.every((v, i) => near(v, want[i])) &&
+        Array.isArray(insetsBefore) && insetsBefore.every((v) => v === 0) &&
+        Array.isArray(insetsAfter) && insetsAfter.every((v) => v === 0);
+      for (const [c, [sx, sy]] of Object.entries(controls)) {
+        const b = before[c], i = inside[c], a = after[c];
+        if (!b || !i || !a) {
+          ok = false;
+          moves.push(`${c} not on screen`);
+          continue;
+        }
+        const wantDx = sx > 0 ? INSETS.left : sx < 0 ? -INSETS.right : (INSETS.left - INSETS.right) / 2;
+        const wantDy = sy > 0 ? INSETS.top : -INSETS.bottom;
+        ok = ok && near(i.x - b.x, wantDx) && near(i.y - b.y, wantDy) && near(a.x, b.x) && near(a.y, b.y);
+        moves.push(`${c} moved (${(i.x - b.x).toFixed(1)}, ${(i.y - b.y).toFixed(1)}) for (${wantDx}, ${wantDy}), back (${(a.x - b.x).toFixed(1)}, ${(a.y - b.y).toFixed(1)})`);
+      }
+      check(name, ok, `insets ${JSON.stringify(INSETS)} CSS px: engine ${JSON.stringify(insetsBefore)} -> ${JSON.stringify(insets)} ` +
+        `-> ${JSON.stringify(insetsAfter)} (want ${JSON.stringify(want)}); ${moves.join("; ")}; screenshot ${insetShot}`);
+    }
+
     // 4. A tap counts once: one press and one release, not again as SDL's or the browser's mouse.
     {
       const before = (await state(page)).page;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
+#include "game/frame/SaturatingAdd.h"
 #include "game/frame/Send.h"
 #include "game/player/PlayerMgr.h"
 #include "game/ui/VellMsgTipWindow.h"
@@ -113,5 +114,5 @@ void GiftWindow::Grant(float speedSeconds, int flyCoins) {
     }
     Send::SendMsg(SendType::ShowFlyEffect, {flyCoins});
     CurrencyMgr& coins = CurrencyMgr::Instance();
-    coins.SetGold(coins.Gold() + gold);
+    coins.SetGold(SaturatingAdd(coins.Gold(), gold, "Gold"));
 }

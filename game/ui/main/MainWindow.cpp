@@ -30,7 +30,6 @@
 #include "game/ui/shop/CurrencyMgr.h"
 #include "game/ui/shop/ShopMgr.h"
 #include "game/util/ToolMgr.h"
-#include "game/util/TransformHelper.h"
 #include "game/util/UIRootTwoD.h"
 #include "game/util/Util.h"
 
@@ -296,14 +295,16 @@ void MainWindow::OnShowFlyEffect(const BoxedArgs& objs) {
 
 void MainWindow::OnPickUpGold() {
     if (!goldTran) return;
-    // The start point goes through the same three conversions whatever the canvas set-up is: to
-    // canvas units, read back as a screen point into the world, then to the viewport.
+    // The coin starts where the character stands on the screen: the coins' overlay canvas has
+    // screen pixels for world coordinates, so the character's screen point is the start as it is.
+    // (Reading canvas units back as a screen point and then taking the viewport point of that
+    // lands within a pixel of the screen's bottom-left corner on this canvas.)
     fw::Vector3 start = transform()->position();
     std::optional<fw::Vector3> player = PlayerPosition();
     fw::Camera* cam = fw::Camera::main();
     if (player && cam) {
-        const fw::Vector3 canvasPos = TransformHelper::WorldToCanvas(*player);
-        start = cam->WorldToViewportPoint(cam->ScreenToWorldPoint(canvasPos));
+        const fw::Vector3 onScreen = cam->WorldToScreenPoint(*player);
+        start = {onScreen.x, onScreen.y, 0};
     }
     const fw::Vector3 end = goldTran->position();
     if (FxCoinProxy* fx = TakeCoin()) fx->Fly(start, end, 1.0f);

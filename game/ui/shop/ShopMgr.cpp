@@ -130,6 +130,9 @@ void ShopMgr::OnTaskComplete(const BoxedArgs& objs) {
         ShopItemInfo& item = *itemInfoList[i];
         if (item.refShop->UnLockType == UnLockType::Task && item.refShop->Param == taskId) item.UnLock();
     }
+    // An unlock refreshes only its own item, before the skin is put on: without this the skin
+    // worn before would still read as in use and the new one as merely usable.
+    for (auto& item : itemInfoList) item->Refresh();
 }
 
 void ShopMgr::OnAddProgress(const BoxedArgs& /*objs*/) {

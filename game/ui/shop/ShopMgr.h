@@ -53,9 +53,10 @@ class ShopMgr : public Singleton<ShopMgr> {
     void InitList();
 
     // Listeners.
-    void OnUnLockItem(const BoxedArgs& objs);    ///< TryUnLockItem [int item id]
-    void OnTaskComplete(const BoxedArgs& objs);  ///< TaskComplete [int task id]
-    void OnAddProgress(const BoxedArgs& objs);   ///< AddProgress
+    void OnUnLockItem(const BoxedArgs& objs);  ///< TryUnLockItem [int item id]
+    /// TaskComplete [int task id]: unlocks the task's items, then refreshes every item.
+    void OnTaskComplete(const BoxedArgs& objs);
+    void OnAddProgress(const BoxedArgs& objs);  ///< AddProgress
 
     std::vector<std::unique_ptr<ShopItemInfo>> itemInfoList;  // one per shop row, in table order
     std::vector<int> lockSkinID;                              // scratch list of LockSkinID

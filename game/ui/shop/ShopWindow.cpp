@@ -269,17 +269,19 @@ void ShopWindow::OnBtnADClick() {
             return;
         }
         // The window is gone (end of the run): the reward is still the player's.
-        if (ShopItemInfo* info = ShopMgr::Instance().GetItemInfo(itemId)) info->UnLock();
+        ShopMgr::Instance().TryUnLockItem(itemId);
     });
 }
 
 void ShopWindow::SuccessAD_UnlockSkin(int itemId) {
-    ShopItemInfo* info = ShopMgr::Instance().GetItemInfo(itemId);
-    if (!info) {
+    ShopMgr& shop = ShopMgr::Instance();
+    if (!shop.GetItemInfo(itemId)) {
         fw::Log::Error("iteminfo is null:" + std::to_string(itemId));
         return;
     }
-    info->UnLock();
+    // Every item is refreshed with the unlock, so the skin worn before is no longer in use
+    // even when the window is closed and does not refresh them itself.
+    shop.TryUnLockItem(itemId);
     if (!hasOpen) return;  // unlocked and worn; the list is rebuilt at the next open
     curSelectItem = CellOf(itemId);
     AfterUnlock();

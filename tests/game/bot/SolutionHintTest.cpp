@@ -91,7 +91,7 @@ TEST_F(SolutionHintTest, TheNextTargetFollowsTheRouteFromWhereTheCharacterStands
         SCOPED_TRACE(c.what);
         crate->SetActive(!c.crateTaken);
         key->SetActive(!c.keyTaken);
-        const auto target = SolutionHint::Next(*solution, Level(), World(c.x, c.z), c.empty);
+        const auto target = SolutionHint::Next(*solution, Level(), World(c.x, c.z), c.empty, nullptr);
         ASSERT_TRUE(target);
         EXPECT_EQ(target->step, c.step);
         EXPECT_EQ(target->take ? target->take->gameObject()->name() : std::string(), c.take);

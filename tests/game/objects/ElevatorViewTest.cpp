@@ -27,12 +27,14 @@ class ElevatorViewTest : public ItemLevelFixture {
         ev = Level().elevatorViews[0].get();
         Send::RegisterMsg(SendType::OutToDoor, BroadcastCallBack::Bind(this, 300, [this](const BoxedArgs& a) {
                               out.push_back({Unbox<Player2DView*>(a, 0), Unbox<DoorView*>(a, 1)});
+                              camYAtOut.push_back(camera->transform()->position().y);
                           }));
     }
     static std::string LaserState(DoorView* door) { return door->animator->GetCurrentStateName(0); }
 
     ElevatorView* ev = nullptr;
     std::vector<std::pair<Player2DView*, DoorView*>> out;  // every OutToDoor, in order
+    std::vector<float> camYAtOut;                          // the camera's height at each of them
 };
 
 // The elevator's button is linked to its own laser door and fence, never to the plain door; its
@@ -60,7 +62,9 @@ TEST_F(ElevatorViewTest, ItsButtonsMatchItsOwnFencesAndLaserDoors) {
 
 // A ride from the laser door goes to the other door (a single-door elevator back to the same
 // one): the transport shows from its "trigger2D" and arrives at the destination's after 2 s,
-// hides, and the rider, carrying the character's item, sends OutToDoor once.
+// hides, and the rider, carrying the character's item, sends OutToDoor once. The camera keeps
+// following the character throughout and rises by the doors' difference in height, whatever
+// height their "trigger2D" points sit at.
 class ElevatorRideTest : public ElevatorViewTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ElevatorRideTest, ARideEndsAtTheOtherDoorOrBackAtItsOnlyOne) {
@@ -69,7 +73,11 @@ TEST_P(ElevatorRideTest, ARideEndsAtTheOtherDoorOrBackAtItsOnlyOne) {
         StartWithLift(single);
         DoorView* from = ev->doorViews[0].get();
         DoorView* to = single ? from : ev->doorViews[1].get();
+        // The destination's transport point sits higher in its door than the start's does.
+        if (!single)
+            to->triggerTran->SetLocalPosition(to->triggerTran->localPosition() + fw::Vector3{0, 0.5f, 0});
         const float camY = camera->transform()->position().y;
+        const float rise = to->Tran->position().y - from->Tran->position().y;
         ev->ElevatorOn(from, State::Key);
         auto* rider = dynamic_cast<Player2DView*>(ev->player2DView.get());
         ASSERT_NE(rider, nullptr);
@@ -78,13 +86,16 @@ TEST_P(ElevatorRideTest, ARideEndsAtTheOtherDoorOrBackAtItsOnlyOne) {
         EXPECT_LT(fw::Vector3::Distance(ev->sportTran->position(), from->triggerTran->position()), 1e-4f);
         Frames(119);
         EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(CameraMgr::Instance().isPlayer3D) << "the camera still follows during the ride";
         Frames(2);
         ASSERT_EQ(out.size(), 1u);
         EXPECT_EQ(out[0].first, rider);
         EXPECT_EQ(out[0].second, to);
         EXPECT_FALSE(ev->sportTran.activeSelf());
         EXPECT_LT(fw::Vector3::Distance(ev->sportTran->position(), to->triggerTran->position()), 1e-3f);
-        EXPECT_NEAR(camera->transform()->position().y - camY, single ? 0.0f : 3.0f, 1e-3f);
+        EXPECT_NEAR(rise, single ? 0.0f : 3.0f, 1e-4f);
+        ASSERT_EQ(camYAtOut.size(), 1u);
+        EXPECT_NEAR(camYAtOut[0] - camY, rise, 1e-3f);
         Frames(60);
         EXPECT_EQ(out.size(), 1u);
     }

@@ -200,8 +200,9 @@ TEST_F(ItemViewsTest, ALevelLeftDuringTheDelayOpensNoEndWindow) {
 }
 
 // A level object reused from the pool is wrapped by new views; the views of its first use are
-// gone with their subscriptions, so a touch reports once, to the live view.
-TEST_F(ItemViewsTest, APooledLevelPlayedAgainReportsEachKeyTouchOnce) {
+// gone with their subscriptions, so a touch reports once, to the live view: the key, and a coin
+// left uncollected the first time, which pays once.
+TEST_F(ItemViewsTest, APooledLevelPlayedAgainReportsEachKeyAndCoinTouchOnce) {
     LocalSave::SetInt("SCENE_ID", 4);
     ObjectPool::Instance().Init();
     SceneMgr::Instance().Init();
@@ -228,6 +229,14 @@ TEST_F(ItemViewsTest, APooledLevelPlayedAgainReportsEachKeyTouchOnce) {
     EXPECT_TRUE(P().hasItem);
     EXPECT_TRUE(P().keyTran.activeSelf());
     EXPECT_FALSE(Level().keyView->go.Get()->activeSelf());
+
+    ASSERT_FALSE(Level().coinList.empty());
+    Watch(SendType::PickUpGold);
+    Watch(SendType::GoldChange);
+    Place(Level().coinList[0]->Tran->position());
+    Frames(5);
+    EXPECT_EQ(Seen(SendType::PickUpGold), 1);
+    EXPECT_EQ(Seen(SendType::GoldChange), 1);
 }
 
 }  // namespace

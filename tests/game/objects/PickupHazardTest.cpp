@@ -1,6 +1,7 @@
 // Coins, the gift, animals, water and turning decorations over the level kit's real objects,
 // touched by the real character through physics contacts.
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Rigidbody.h"
 #include "game/objects/AnimalView.h"
@@ -78,6 +79,19 @@ TEST_F(PickupHazardTest, ACoinPaysTenToNineteenOnceAndStaysCollectedAcrossAResta
     EXPECT_EQ(GoldChanges().size(), 1u);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), paid);
     EXPECT_TRUE(Level().coinList[1]->go->activeSelf());
+}
+
+// A balance already at the int limit (a save written by hand) stays there when a coin pays,
+// with one error line, instead of wrapping to a negative balance.
+TEST_F(PickupHazardTest, ACoinAtTheBalanceLimitKeepsTheLimit) {
+    StartWithExtra({Piece("Coin", "Coin1", {-4, 0, 4})});
+    CurrencyMgr::Instance().SetGold(std::numeric_limits<int>::max() - 5);
+    const int errors = log.Count(fw::LogLevel::Error);
+    Place({-4, 0, 4});
+    Frames(2);
+    EXPECT_FALSE(Level().coinList[0]->go->activeSelf()) << "the coin was collected";
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), errors + 1);
 }
 
 // Every coin pays an integer in [10, 20): many coins under the seeded generator.
@@ -187,14 +201,29 @@ TEST_F(PickupHazardTest, WaterDrownsTheCharacterOnceAndOnlyNamesOtherObjects) {
     EXPECT_EQ(ObjectPool::Instance().poolDic["fx_WaterSplash(Clone)"].size(), 1u);
 }
 
-// A decoration with speed (0, 90, 0) turns a quarter turn per second about its local y axis.
+// A decoration's local Euler angles grow by its speed every second: (0, 90, 0) turns it a quarter
+// turn per second about its local y axis, a tilted one included, and a turn about x goes on past
+// 90 degrees.
 TEST_F(PickupHazardTest, ARotateProxyTurnsByItsSpeedPerSecond) {
+    struct Case {
+        fw::Vector3 start, speed;
+        int frames;
+        fw::Vector3 expected;
+    };
     StartDefault();
-    fw::SceneObject* o = engine.scene().CreateObject("Deco", level->transform());
-    o->AddComponent<RotateProxy>()->speed = {0, 90, 0};
-    Frames(60);
-    EXPECT_NEAR(o->transform()->localEulerAngles().y, 90, 0.5f);
-    EXPECT_NEAR(o->transform()->localEulerAngles().x, 0, 1e-3f);
+    for (const Case& c :
+         {Case{{0, 0, 0}, {0, 90, 0}, 60, {0, 90, 0}}, Case{{30, 0, 0}, {0, 90, 0}, 60, {30, 90, 0}},
+          Case{{0, 0, 0}, {90, 0, 0}, 120, {180, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start.x << " " << c.start.y << ", speed "
+                                        << c.speed.x << " " << c.speed.y);
+        fw::SceneObject* o = engine.scene().CreateObject("Deco", level->transform());
+        o->transform()->SetLocalEulerAngles(c.start);
+        o->AddComponent<RotateProxy>()->speed = c.speed;
+        Frames(c.frames);
+        EXPECT_LT(fw::Quaternion::Angle(o->transform()->localRotation(), fw::Quaternion::Euler(c.expected)),
+                  0.5f);
+        engine.scene().Destroy(o);
+    }
 }
 
 }  // namespace

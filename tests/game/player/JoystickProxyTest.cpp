@@ -19,10 +19,12 @@ class JoystickProxyTest : public ::testing::Test {
     ~JoystickProxyTest() override { SingletonRegistry::DestroyAll(); }
 
     /// "Root/Joystick" with "BG" and a knob "center" of `knob` UI units, resting at (0, -400).
+    /// The root covers a 750 x 1334 screen as the UI root lays it out: centred, one unit a pixel.
     JoystickProxy* Build(fw::Vector2 knob, float limitDir) {
         fw::Scene& s = engine.scene();
         fw::SceneObject* root = s.CreateObject("Root");
         root->AddComponent<fw::RectTransform>()->SetSizeDelta({750, 1334});
+        root->transform()->SetPosition({375, 667, 0});
         fw::SceneObject* stick = s.CreateObject("Joystick", root->transform());
         auto* rt = stick->AddComponent<fw::RectTransform>();
         rt->SetSizeDelta({300, 300});

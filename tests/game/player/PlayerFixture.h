@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Screenshot.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UISystem.h"
@@ -100,6 +103,21 @@ class PlayerFixture : public ::testing::Test {
     fw::Animator& Ani() { return *P().playerAni.Get(); }
 
     void Drag(fw::Vector2 stick) { Send::SendMsg(SendType::CtrlDrag, {stick}); }
+
+    /// Draws the scene as it stands at `w` x `h` pixels into `file` in the build folder and reads
+    /// it back. The engine's screen size stays w x h, so the camera's screen points match the
+    /// picture. An invalid bitmap, with a test failure, when it cannot be drawn or read.
+    fw::Bitmap Shoot(const std::string& file, int w, int h) {
+        const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / file).string();
+        if (!fw::SaveScreenshot(engine, path, w, h)) {
+            ADD_FAILURE() << "no screenshot " << path;
+            return {};
+        }
+        engine.SetScreenSize({float(w), float(h)});
+        fw::Bitmap img = fw::LoadBitmap(path);
+        EXPECT_TRUE(img.valid()) << path;
+        return img;
+    }
 
     fw::Engine engine;
     fw::SceneObject* level = nullptr;

@@ -1,12 +1,9 @@
 // The pick-up progress as a player sees it, drawn offscreen: a round ring over the character's
 // head whose filled part is green and whose corners (where a square would reach) show the level
 // behind it, with no white square over it.
-#include <filesystem>
 
 #include "engine/camera/Camera.h"
-#include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Bitmap.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/NeedsGl.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -35,13 +32,10 @@ TEST_F(ProgressRingLookTest, TheRingIsRoundFillsGreenAndHasNoWhiteSquare) {
     canvas->SetRotation(camera->transform()->rotation());
     Frames(1);
     constexpr int kW = 750, kH = 1334;
-    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "progress_ring.png").string();
-    ASSERT_TRUE(fw::SaveScreenshot(engine, path, kW, kH));
-    const fw::Bitmap img = fw::LoadBitmap(path);
+    const fw::Bitmap img = Shoot("progress_ring.png", kW, kH);
     ASSERT_TRUE(img.valid());
 
     // The ring's centre and radius on screen: 120 canvas units at 0.01 world units each.
-    engine.SetScreenSize({kW, kH});
     const fw::Vector3 c = camera->WorldToScreenPoint(canvas->position());
     const fw::Vector3 edge = camera->WorldToScreenPoint(canvas->position() + canvas->right() * 0.6f);
     const float r = std::abs(edge.x - c.x);

@@ -2,6 +2,7 @@
 // steps, the plane's assembly and colour matching, and the passages cut short by a restart.
 #include <gtest/gtest.h>
 
+#include "engine/render/Silhouette.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boot/PlayerComponents.h"
 #include "game/levels/GuildMgr.h"
@@ -259,6 +260,38 @@ TEST_F(WallPlaneTest, ALockedDoorIgnoresTheCharacterUntilItsButtonOpensIt) {
     EXPECT_TRUE(DoorAt(2).isLock);
 }
 
+// The door contact rule, case by case: only the character, with control, at an open door, and at
+// a hatch only while it moves horizontally.
+TEST_F(WallPlaneTest, TheDoorContactRule) {
+    const struct {
+        const char* what;
+        size_t door;
+        bool player, control;
+        fw::Vector3 velocity;
+        bool sends;
+    } cases[] = {
+        {"an open wall door", 0, true, true, {0, 0, 0}, true},
+        {"something else than the character", 0, false, true, {0, 0, 0}, false},
+        {"the character without control", 0, true, false, {0, 0, 0}, false},
+        {"a locked door", 2, true, true, {0, 0, 1}, false},
+        {"a hatch, standing still", 3, true, true, {0, 0, 0}, false},
+        {"a hatch, only falling", 3, true, true, {0, -2, 0}, false},
+        {"a hatch, moving along x", 3, true, true, {0.01f, 0, 0}, true},
+        {"a hatch, moving along z", 3, true, true, {0, 0, -0.01f}, true},
+        {"a hatch without control", 3, true, false, {1, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        Frames(2);
+        ASSERT_TRUE(P().handleEnable) << c.what;
+        const int before = Seen(SendType::MoveToDoor);
+        P().handleEnable = c.control;
+        Body().SetVelocity(c.velocity);
+        DoorAt(c.door).OnEnterGOEvent(c.player ? P().go.Get() : LevelKey());
+        EXPECT_EQ(Seen(SendType::MoveToDoor) - before, c.sends ? 1 : 0) << c.what;
+    }
+}
+
 TEST_F(WallPlaneTest, APassageHandsOverToTheFigureAndBackOutOfTheOtherDoor) {
     Place({-2, 0, 2});
     P().StateSync(State::Key);  // carrying the key
@@ -339,6 +372,64 @@ TEST_F(WallPlaneTest, AHatchExitRisesThenPushesTheCharacterOn) {
     EXPECT_NEAR(std::sqrt(moved.x * moved.x + moved.z * moved.z), 1.6f, 0.25f);
 }
 
+// Every phase of the passages, normally and with double speed, in frames of 1/60 s: into the
+// wall door and out of the other, then in through the hatch from 2 units away (at the character's
+// speed, 4 or 8) and out of it (the rise, then the push before control returns).
+TEST_F(WallPlaneTest, PassageTimesNormallyAndWithDoubleSpeed) {
+    const struct {
+        bool fast;
+        int wallIn, wallOut, hatchIn, rise, push;
+    } cases[] = {{false, 48, 72, 30 + 30, 48, 24}, {true, 24, 36, 15 + 18, 48, 12}};
+    for (const auto& c : cases) {
+        Restart();
+        Frames(2);
+        Send::SendMsg(c.fast ? SendType::DoubleSpeedOn : SendType::DoubleSpeedOff);
+        Place({-2, 0, 2});
+        const int to2D = Seen(SendType::ChangeTo2D), to3D = Seen(SendType::ChangeTo3D);
+        Enter(DoorAt(0));
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == to2D + 1; }), c.wallIn) << c.fast;
+        ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+        Figure().OutWall(DoorAt(1).triggerTran.gameObject());
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == to3D + 1; }), c.wallOut) << c.fast;
+
+        DoorView& hatch = DoorAt(3);
+        Place(hatch.CentrePos() + fw::Vector3(0, 0, -2));
+        Enter(hatch);
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == to2D + 2; }), c.hatchIn) << c.fast;
+        EXPECT_TRUE(Near(T().position(), hatch.CentrePos() - fw::Vector3(0, 3, 0), 0.05f)) << c.fast;
+        ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+        Figure().OutWall(hatch.triggerTran.gameObject());
+        EXPECT_EQ(FramesUntil([&] { return Seen(SendType::ChangeTo3D) == to3D + 2; }), c.rise) << c.fast;
+        EXPECT_EQ(FramesUntil([&] { return P().handleEnable; }), c.push) << c.fast;
+    }
+}
+
+// While the figure stands in for the character, the character waits inside the wall, and its
+// silhouette would draw a second character there: it is off from the hand-over until the
+// character is out of a door again, and a restart in the plane brings it back.
+TEST_F(WallPlaneTest, TheCharactersSilhouetteIsOffWhileTheFigureStandsInForIt) {
+    fw::Silhouette* silhouette = T().gameObject()->GetComponent<fw::Silhouette>();
+    ASSERT_NE(silhouette, nullptr);
+    Place({-2, 0, 2});
+    Enter(DoorAt(0));
+    ASSERT_NE(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == 1; }), -1);
+    EXPECT_FALSE(silhouette->enabled());
+    ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+    Figure().OutWall(DoorAt(1).triggerTran.gameObject());
+    Frames(1);
+    EXPECT_TRUE(silhouette->enabled());
+    ASSERT_NE(FramesUntil([&] { return P().handleEnable; }), -1);
+
+    DoorView& hatch = DoorAt(3);
+    Place(hatch.CentrePos() + fw::Vector3(0, 0, -2));
+    Enter(hatch);
+    ASSERT_NE(FramesUntil([&] { return Seen(SendType::ChangeTo2D) == 2; }), -1);
+    EXPECT_FALSE(silhouette->enabled());
+    Restart();
+    Frames(1);
+    EXPECT_TRUE(silhouette->enabled());
+}
+
 // The guide's jump stage shuts doors only in the level that carries the guide marks (see
 // tests/content/GuideLevelTest.cpp); this level has none, so its door still takes the character.
 TEST_F(WallPlaneTest, AtTheGuidesJumpStageADoorWithoutGuideMarksStillTakesTheCharacter) {
@@ -356,6 +447,82 @@ TEST_F(WallPlaneTest, WithTwoDoorsTheFigureAppearsAtTheNearerTheSecondOnATie) {
     EXPECT_EQ(Figure().GetDoor(d1 + fw::Vector3(0, 0, 0.7f)), &DoorAt(0));
     EXPECT_EQ(Figure().GetDoor(d2), &DoorAt(1));
     EXPECT_EQ(Figure().GetDoor((d1 + d2) * 0.5f), &DoorAt(1));
+}
+
+// The skin worn is every child of its name, and the figure animates the last of them.
+TEST_F(WallPlaneTest, TheFigureAnimatesTheLastChildWearingTheSkin) {
+    nlohmann::json node = {
+        {"prefab", "Prefab/Kit/Player2D"},
+        {"name", "Twin"},
+        {"children",
+         {{{"name", "char_01"}, {"components", {{{"type", "Animator"}, {"controller", "Anim/Char"}}}}}}}};
+    fw::SceneObject* o = engine.resources().InstantiateNode(node, engine.scene(), nullptr, "WallPlaneTest");
+    ASSERT_NE(o, nullptr);
+    fw::SceneObject* first = o->transform()->Find("char_01")->gameObject();
+    fw::SceneObject* last = o->transform()->GetChild(o->transform()->childCount() - 1)->gameObject();
+    ASSERT_NE(first, last);
+    ASSERT_EQ(last->name(), "char_01");
+    Player2DView twin(o);
+    twin.SetSkin();
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_TRUE(last->activeSelf());
+    EXPECT_FALSE(twin.canvasTran.activeSelf());
+    EXPECT_EQ(twin.playerAni.Get(), last->GetComponent<fw::Animator>());
+}
+
+// The walking step, one frame at a time after the entry: only a held touch with a drag under way
+// walks; the stick's sign picks the facing (zero counts as left); double speed walks at 2.4; a
+// stair trigger adds a 0.05 drop per frame that the camera does not share.
+TEST_F(WallPlaneTest, TheFigureWalksOnlyWhileADragIsHeld) {
+    Place({-2, 0, 2});
+    Enter(DoorAt(0));
+    ASSERT_NE(FramesUntil([&] { return Figure().isHandle; }), -1);
+    fw::SceneObject* stair = engine.scene().CreateObject("stair_01", nullptr);
+    struct Case {
+        const char* what;
+        bool touch, drag;
+        float x;
+        bool fast, onStair;
+        float dx, dy, yaw;  // per frame, world units; the facing's yaw, degrees (-1: unchanged)
+    } cases[] = {
+        {"right", true, true, 0.5f, false, false, 1.5f / 60, 0, 90},
+        {"left", true, true, -0.5f, false, false, -1.5f / 60, 0, 270},
+        {"zero x counts as left", true, true, 0, false, false, -1.5f / 60, 0, 270},
+        {"double speed", true, true, 0.5f, true, false, 2.4f / 60, 0, 90},
+        {"on a stair", true, true, 0.5f, false, true, 1.5f / 60, -0.05f, 90},
+        {"on a stair, double speed", true, true, 0.5f, true, true, 2.4f / 60, -0.05f, 90},
+        {"touch held, no drag", true, false, 0.5f, false, false, 0, 0, -1},
+        {"drag without a touch", false, true, 0.5f, false, false, 0, 0, -1},
+    };
+    bool held = false;
+    for (const Case& c : cases) {
+        if (c.touch != held)
+            engine.input().QueuePointer(c.touch ? fw::PointerEvent::Kind::Down : fw::PointerEvent::Kind::Up,
+                                        {10, 10});
+        held = c.touch;
+        Player2DView::hudStick = [&c](fw::Vector2& dir) {
+            dir = {c.x, 0};
+            return c.drag;
+        };
+        PlayerMgr::Instance().DoubleSpeed = c.fast;
+        if (c.onStair)
+            Figure().OnEnterGOEvent(stair);
+        else
+            Figure().OnExitGOEvent(stair);
+        Frames(1);  // the touch reaches the input
+        const fw::Vector3 before = Figure().Tran->position(), cam = CameraPos();
+        const float yawBefore = Figure().Tran->eulerAngles().y;
+        Frames(1);
+        const fw::Vector3 moved = Figure().Tran->position() - before, camMoved = CameraPos() - cam;
+        EXPECT_NEAR(moved.x, c.dx, 1e-3f) << c.what;
+        EXPECT_NEAR(moved.y, c.dy, 1e-3f) << c.what;
+        EXPECT_NEAR(moved.z, 0, 1e-3f) << c.what;
+        EXPECT_TRUE(Near(camMoved, {c.dx, 0, 0}, 1e-3f)) << c.what;
+        EXPECT_NEAR(Figure().Tran->eulerAngles().y, c.yaw < 0 ? yawBefore : c.yaw, 0.01f) << c.what;
+        EXPECT_EQ(Figure().playerAni->GetBool("Walk"), c.dx != 0) << c.what;
+    }
+    Player2DView::hudStick = nullptr;
+    PlayerMgr::Instance().DoubleSpeed = false;
 }
 
 // ---- Faults: what outlived a restart or let the figure take two items.

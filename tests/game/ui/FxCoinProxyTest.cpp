@@ -6,7 +6,6 @@
 #include "game/player/PlayerMgr.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/main/FxCoinProxy.h"
-#include "game/util/TransformHelper.h"
 #include "game/util/UIRootTwoD.h"
 
 using namespace hudtest;
@@ -119,16 +118,16 @@ TEST_F(FxCoinProxyTest, APickedUpCoinStartsWhereTheCharacterIsOnScreen) {
     fw::Transform* character = PlayerMgr::Instance().player->Tran.get();
     ASSERT_NE(character, nullptr);
     std::vector<fw::Vector3> starts;
-    for (const fw::Vector3& at : {fw::Vector3(0, 0, 0), fw::Vector3(3, 0, -2)}) {
+    for (const fw::Vector3& at : {fw::Vector3(-2, 0, 3), fw::Vector3(3, 0, -2)}) {
         character->SetPosition(at);
         Send::SendMsg(SendType::PickUpGold, {at});
         fw::SceneObject* coin = nullptr;
         for (auto* c : Coins())
             if (c->activeSelf()) coin = c;
         ASSERT_NE(coin, nullptr);
-        const fw::Vector3 expected =
-            cam->WorldToViewportPoint(cam->ScreenToWorldPoint(TransformHelper::WorldToCanvas(at)));
-        EXPECT_LT(fw::Vector3::Distance(coin->transform()->position(), expected), 1e-4f);
+        // The coins' canvas has screen pixels for world coordinates.
+        const fw::Vector3 onScreen = cam->WorldToScreenPoint(at);
+        EXPECT_LT(fw::Vector3::Distance(coin->transform()->position(), {onScreen.x, onScreen.y, 0}), 1e-3f);
         starts.push_back(coin->transform()->position());
         Frames(90);
     }

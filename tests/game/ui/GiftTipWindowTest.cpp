@@ -2,6 +2,7 @@
 // simulated ad network behind the facade.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/ads/AdNetwork.h"
@@ -160,6 +161,26 @@ TEST_F(GiftTipTest, TakingAnOfferGrantsItsVersion) {
             EXPECT_EQ(CurrencyMgr::Instance().Gold(), before + offered);
         }
     }
+}
+
+// A coin gift taken with the balance already at the int limit (a save written by hand) leaves it
+// there, with one error line, instead of wrapping to a negative balance.
+TEST_F(GiftTipTest, ACoinGiftAtTheBalanceLimitKeepsTheLimit) {
+    Start("never");
+    GiftWindow* w = nullptr;
+    for (uint32_t seed = 1; seed < 64; ++seed) {
+        w = OpenGift(seed);
+        if (w->type == GiftType::Gold && Shown(w->btnGet)) break;
+        w->CloseWindow();
+        Frames(10);
+    }
+    ASSERT_TRUE(w->hasOpen);
+    CurrencyMgr::Instance().SetGold(std::numeric_limits<int>::max() - 5);
+    const int errors = log.Count(fw::LogLevel::Error);
+    Tap(std::string(kGift) + "btnGet");
+    EXPECT_FALSE(w->hasOpen);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), std::numeric_limits<int>::max());
+    EXPECT_EQ(log.Count(fw::LogLevel::Error), errors + 1);
 }
 
 TEST_F(GiftTipTest, AVideoOfferWithoutAVideoShowsTheTipAndStaysOpen) {

@@ -111,3 +111,34 @@ TEST_F(HudLayoutTest, OnAPhoneWithANotchEveryControlStaysInsideTheSafeArea) {
 }
 
 }  // namespace
+
+// A press puts the stick under the finger on every screen the HUD is laid out for, including a
+// window resized or turned after start-up and a root kept inside the safe area.
+TEST_F(HudLayoutTest, APressPutsTheStickUnderTheFingerOnAnyScreen) {
+    Open();
+    struct Screen {
+        fw::Vector2 size;
+        fw::SafeInsets in;
+    } screens[] = {
+        {{750, 1334}, {}},
+        {{390, 844}, {}},
+        {{390, 844}, {0, 47, 0, 34}},
+        {{844, 390}, {}},
+        {{844, 390}, {47, 0, 47, 21}},
+        {{1920, 1080}, {}},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(int(s.size.x)) + "x" + std::to_string(int(s.size.y)) + " inset top " +
+                     std::to_string(int(s.in.top)));
+        engine().SetScreenSize(s.size);
+        engine().SetSafeInsets(s.in);
+        Frames(2);
+        for (fw::Vector2 finger : {fw::Vector2{200, 150}, fw::Vector2{s.size.x - 120, 300}}) {
+            Pointer(fw::PointerEvent::Kind::Down, finger);
+            const fw::Vector2 stick = StickRest();
+            EXPECT_NEAR(stick.x, finger.x, 0.5f);
+            EXPECT_NEAR(stick.y, finger.y, 0.5f);
+            Pointer(fw::PointerEvent::Kind::Up, finger);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/ads/AdNetwork.h"
 #include "engine/log/Log.h"
@@ -69,6 +70,30 @@ TEST_F(ShopWindowTest, AVideoUnlocksTheSkinItWasAskedFor) {
     EXPECT_EQ(Win()->curSelectItem, Cell(4));
     EXPECT_EQ(Win()->modelView->ShownSkin(), "Skin_04");
     EXPECT_EQ(log.Count(fw::LogLevel::Error), 0);
+}
+
+// A reward that lands after the shop was closed still unlocks and wears the skin, and the skin
+// worn before is no longer in use: the next open shows one in-use mark, on the new skin.
+TEST_F(ShopWindowTest, AVideoRewardAfterTheShopClosedLeavesOneSkinInUse) {
+    Start(5);
+    Frames(120);  // the first video loads
+    ASSERT_TRUE(VellGames::AdManager::Instance()->IsRewardADReady());
+    Cell(4)->OnClick();
+    Win()->OnBtnADClick();
+    ASSERT_TRUE(fw::AdNetwork::Current().showing());
+    WindowMgr::Instance().CloseWindow<ShopWindow>();
+    while (fw::AdNetwork::Current().showing()) Frames(1);
+    Frames(30);  // the reward and the fade-out
+    ASSERT_FALSE(Win()->hasOpen);
+    EXPECT_TRUE(Unlocked(4));
+    EXPECT_EQ(ShopMgr::Instance().UseItemId(), 4);
+    EXPECT_EQ(ShopMgr::Instance().GetItemInfo(1)->itemState, ShopItemState::CanUse);
+    WindowMgr::Instance().OpenWindow<ShopWindow>();
+    Frames(15);
+    std::vector<int> inUse;
+    for (auto& c : Win()->itemProxyList)
+        if (c->shopItemInfo && c->equipTran->activeSelf()) inUse.push_back(c->shopItemInfo->refShop->ItemId);
+    EXPECT_EQ(inUse, std::vector<int>{4});
 }
 
 // The list is rebuilt in place at every open: the same cells, one per shop row, extra ones

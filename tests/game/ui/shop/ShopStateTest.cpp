@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/frame/LocalSave.h"
 #include "game/frame/RefDataMgr.h"
+#include "game/frame/RefShop.h"
 #include "game/frame/SaveKeys.h"
 #include "game/frame/Send.h"
 #include "game/ui/shop/CurrencyMgr.h"
@@ -102,6 +103,27 @@ TEST_F(ShopStateTest, UnlockingPutsTheSkinInUseAndRefreshesEveryItem) {
     shop.TryUnLockItem(42);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "iteminfo is null:42"));
     EXPECT_EQ(shop.UseItemId(), 3);
+}
+
+// A completed task unlocks its skins and puts the last of them in use; the skin worn before is no
+// longer in use and the new one is, as after any other unlock.
+TEST_F(ShopStateTest, ACompletedTaskUnlocksItsSkinAndLeavesOneInUse) {
+    RefDataMgr::Instance().InitBasic();
+    auto row = std::make_shared<RefShop>();
+    row->ItemId = 10;
+    row->SkinId = 10;
+    row->UnLockType = UnLockType::Task;
+    row->Param = 7;
+    RefShop::cacheMap.Set(10, row);
+    ShopMgr::Instance().Init();
+    ShopMgr& shop = ShopMgr::Instance();
+    Send::SendMsg(SendType::TaskComplete, {6});
+    EXPECT_EQ(shop.GetItemInfo(10)->itemState, ShopItemState::Lock) << "another task";
+    Send::SendMsg(SendType::TaskComplete, {7});
+    EXPECT_TRUE(LocalSave::GetBool(SaveKey::UnLockItemId(10)));
+    EXPECT_EQ(shop.UseItemId(), 10);
+    EXPECT_EQ(shop.GetItemInfo(10)->itemState, ShopItemState::InUse);
+    EXPECT_EQ(shop.GetItemInfo(1)->itemState, ShopItemState::CanUse);
 }
 
 TEST_F(ShopStateTest, EveryThirdCompletedLevelRevealsOneMoreSkin) {
