@@ -95,10 +95,8 @@ class Renderer : public EngineService {
   private:
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
-    /// Draws mesh instances writing `stencil` into the stencil buffer; with stencil < 0 the
-    /// caller's stencil test stays as it is.
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
-                       const Vector3& lightDirection, int stencil = 0);
+                       const Vector3& lightDirection);
     /// Draws the meshes under Silhouette components, and their silhouettes where they are hidden.
     void DrawSilhouettes(const render::CameraSetup& camera);
     void DrawUiBatch(const Matrix4x4& projection, bool overlay);

@@ -314,17 +314,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
 namespace fw {
 
 void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                             const Vector3& lightDirection, int stencil) {
+                             const Vector3& lightDirection) {
     if (items.empty()) return;
-    // Every mesh writes its stencil value (0, or 1 under a Silhouette), so that all mesh draws share
-    // one depth-stencil state and a software rasteriser compiles each program for it once; the
-    // x-ray pass (stencil < 0) has set a stencil test of its own.
-    if (stencil >= 0) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilMask(0xFF);
-        glStencilFunc(GL_ALWAYS, stencil, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    }
     Gpu& g = *gpu_;
     g.upload.clear();
     for (const auto& d : items) g.upload.push_back(d.instance);
@@ -376,7 +367,6 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
         i = j;
     }
     glDisable(GL_CULL_FACE);
-    if (stencil >= 0) glDisable(GL_STENCIL_TEST);
 }
 
 }  // namespace fw

@@ -24,10 +24,16 @@ void Renderer::PrepareStates() {
     const int drawCalls = counters_.drawCalls;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // The opaque scene (and silhouetted meshes).
+    // The opaque scene, and meshes under a Silhouette (they mark the stencil).
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     DrawInstances(items, m, light);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    DrawInstances({items[0]}, m, light);
+    glDisable(GL_STENCIL_TEST);
     // Transparent meshes; models under UI objects (they blend and write depth).
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -36,11 +42,9 @@ void Renderer::PrepareStates() {
     DrawInstances(items, m, light);
     // The silhouettes' x-ray pass.
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     glDepthFunc(GL_GREATER);
-    DrawInstances({items[0]}, m, light, -1);
+    DrawInstances({items[0]}, m, light);
     glDepthFunc(GL_LEQUAL);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glDisable(GL_STENCIL_TEST);
