@@ -44,11 +44,6 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool SameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-}
-
 }  // namespace
 
 TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
@@ -137,9 +132,21 @@ TEST(FontTest, AMissingFontIsAnErrorAndNull) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/font.ttf"));
 }
 
+#ifndef __EMSCRIPTEN__
+static bool SameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+// The bake is the desktop's: the web build's TrueType code packs the same font into other glyph
+// quads and coverage bytes, which is why the page loads the baked file too.
 TEST(FontTest, TheBakedUiFontIsAFreshBakeAndLaysTextOutExactlyAsTheTrueTypeFile) {
     auto fresh = Font::Load(kFont);
     ASSERT_NE(fresh, nullptr);
+    auto baked = Font::LoadBaked(kBakedFont);
+    ASSERT_NE(baked, nullptr);
+    EXPECT_NE(baked->Kerning('A', 'V'), 0) << "the kerning table came along";
+    EXPECT_EQ(baked->Kerning('A', 'V'), fresh->Kerning('A', 'V'));
     // The content's file is what the baker writes today (scripts/bake-font makes it again).
     const std::string tmp =
         (std::filesystem::temp_directory_path() / ("fw_fresh_" + std::to_string(getpid()) + ".font"))
@@ -148,11 +155,6 @@ TEST(FontTest, TheBakedUiFontIsAFreshBakeAndLaysTextOutExactlyAsTheTrueTypeFile)
     EXPECT_TRUE(ReadAll(tmp) == ReadAll(kBakedFont))
         << "content/Font/ui.font is stale: run scripts/bake-font";
     std::filesystem::remove(tmp);
-
-    auto baked = Font::LoadBaked(kBakedFont);
-    ASSERT_NE(baked, nullptr);
-    EXPECT_NE(baked->Kerning('A', 'V'), 0) << "the kerning table came along";
-    EXPECT_EQ(baked->Kerning('A', 'V'), fresh->Kerning('A', 'V'));
     ASSERT_EQ(baked->mipLevels().size(), fresh->mipLevels().size());
     for (size_t i = 0; i < baked->mipLevels().size(); ++i)
         EXPECT_TRUE(baked->mipLevels()[i] == fresh->mipLevels()[i]) << "mip level " << i;
@@ -175,6 +177,8 @@ TEST(FontTest, TheBakedUiFontIsAFreshBakeAndLaysTextOutExactlyAsTheTrueTypeFile)
     EXPECT_TRUE(baked->atlas().empty());
     EXPECT_TRUE(SameQuads(baked->Layout("Level 1", {}, 300, 100), before));
 }
+
+#endif
 
 TEST(FontTest, ABrokenBakedFontIsAnErrorAndNull) {
     const std::string good = ReadAll(kBakedFont);
