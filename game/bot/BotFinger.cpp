@@ -67,6 +67,8 @@ bool BotFinger::HitsOnly(fw::SceneObject* o, const fw::Vector2& screenPos) {
 bool BotFinger::Tappable(const std::string& path) {
     const auto slash = path.find('/');
     if (slash == std::string::npos || !WindowOpen(path.substr(0, slash))) return false;
+    // While the window grows, slides or fades in, its controls are not yet where they will be.
+    if (Window(path.substr(0, slash))->tweener.IsActive()) return false;
     fw::SceneObject* o = FindControl(path);
     if (!o || !o->activeInHierarchy()) return false;
     if (auto* b = o->GetComponent<fw::Button>(); b && !b->IsInteractable()) return false;
@@ -124,8 +126,23 @@ void BotFinger::Release() {
     In().QueueSyntheticPointer(fw::PointerEvent::Kind::Up, pointerPos_);
 }
 
+bool BotFinger::StandsStill(const std::string& path, fw::SceneObject* o) {
+    const long frame = fw::Engine::Current().time().frameCount();
+    const fw::Vector2 centre = CenterOf(o);
+    Seen& seen = seen_[path];
+    if (seen.frame == frame) return seen.still;  // tried twice in one frame: the same answer
+    seen.still = seen.frame == frame - 1 && seen.centre == centre;
+    seen.frame = frame;
+    seen.centre = centre;
+    return seen.still;
+}
+
 bool BotFinger::Tap(const std::string& path) {
     if (releaseDue_ || settling_ || !Tappable(path)) return false;
+    // The press reaches the UI in the next frame, at the centre found now: a control growing in
+    // about its centre still takes it there, one whose centre moves (its window growing in about
+    // the screen's centre, a panel sliding) would not.
+    if (!StandsStill(path, FindControl(path))) return false;
     Release();
     pointerPos_ = CenterOf(FindControl(path));
     In().QueueSyntheticPointer(fw::PointerEvent::Kind::Down, pointerPos_);

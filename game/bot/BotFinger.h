@@ -12,6 +12,7 @@
 // press in the asked direction; the display turns the offset into the stick vector, of which the
 // character uses only the direction.
 
+#include <map>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -38,12 +39,16 @@ class BotFinger {
     bool steering() const { return steering_; }
 
     /// Taps the control at `path`: the press is queued now and the release one frame later.
-    /// False, and nothing queued, while the control cannot take the tap (see Tappable) or a
-    /// previous tap is still being completed (pressed, or released but not yet seen by the UI);
-    /// the caller tries again in a later frame. A held stick is released first.
+    /// False, and nothing queued, while the control cannot take the tap (see Tappable), its centre
+    /// has moved since the previous frame's try (the press lands there a frame later, where a
+    /// sliding control, or one in a window growing in, no longer is), or a previous tap is still
+    /// being completed (pressed, or released but not yet seen by the UI); the caller tries again
+    /// in a later frame, so a control that was tappable already needs one more frame's try. A
+    /// held stick is released first.
     bool Tap(const std::string& path);
     /// True when a tap at the centre of the control at `path` would land on it now: its window is
-    /// open, it is active and interactable, and no other element lies over its centre.
+    /// open and has finished its open animation, the control is active and interactable, and no
+    /// other element lies over its centre.
     static bool Tappable(const std::string& path);
     /// The control at `path`; null when its window was never made or the path names nothing.
     static fw::SceneObject* FindControl(const std::string& path);
@@ -57,12 +62,23 @@ class BotFinger {
     static bool HitsOnly(fw::SceneObject* o, const fw::Vector2& screenPos);
     /// How far from the press the steering pointer is held, screen pixels.
     static float Reach();
+    /// True when the centre of `o`, the control at `path`, is where it was at this path's try in
+    /// the previous frame; records where it is now.
+    bool StandsStill(const std::string& path, fw::SceneObject* o);
 
-    bool steering_ = false;    // the finger holds the stick
-    bool releaseDue_ = false;  // a tap's release goes out next frame
-    bool settling_ = false;    // a tap's release went out this frame: its effect is not seen yet
-    fw::Vector2 pressPos_;     // screen pixels of the steering press
-    fw::Vector2 pointerPos_;   // screen pixels of the latest event
-    fw::Vector2 lastDir_;      // unit stick direction last sent
-    bool wiggle_ = false;      // alternates the sub-pixel offset of refreshed drags
+    /// Where a control stood at a frame's try of a tap.
+    struct Seen {
+        long frame = -1;     // the frame of the try
+        fw::Vector2 centre;  // its centre then, screen pixels
+        bool still = false;  // its centre was where it was at the try of the frame before
+    };
+
+    bool steering_ = false;             // the finger holds the stick
+    bool releaseDue_ = false;           // a tap's release goes out next frame
+    bool settling_ = false;             // a tap's release went out this frame: its effect is not seen yet
+    fw::Vector2 pressPos_;              // screen pixels of the steering press
+    fw::Vector2 pointerPos_;            // screen pixels of the latest event
+    fw::Vector2 lastDir_;               // unit stick direction last sent
+    bool wiggle_ = false;               // alternates the sub-pixel offset of refreshed drags
+    std::map<std::string, Seen> seen_;  // by control path: where its latest try found it
 };

@@ -49,14 +49,25 @@ fw::Vector2 SolutionRunner::StickFor(const fw::Vector3& worldDir) {
     return {std::sin(a), std::cos(a)};
 }
 
-bool SolutionRunner::Holds(BotCondition condition, const PlayerView& player) {
+Player2DView* SolutionRunner::ShownFigure(const SceneView& level) {
+    Player2DView* figure = nullptr;
+    for (const auto& plane : level.scene2DViews)
+        if (auto* f = dynamic_cast<Player2DView*>(plane->player2DView.get()); f && f->Tran.activeSelf())
+            figure = f;
+    return figure;
+}
+
+bool SolutionRunner::Holds(BotCondition condition, const PlayerView& player, const SceneView& level) {
+    // Inside a wall plane the flat figure carries for the character: it may pick an item up there.
+    const Player2DView* figure = ShownFigure(level);
     switch (condition) {
         case BotCondition::Key: {
+            if (figure && figure->GetState() == State::Key) return true;
             fw::Transform* key = player.keyTran.get();
             return player.keyTran.activeSelf() && key && key->parent() == player.Tran.get();
         }
         case BotCondition::Crate:
-            return player.crateTran.activeSelf();
+            return (figure && figure->GetState() == State::Crate) || player.crateTran.activeSelf();
         case BotCondition::Empty:
             return !player.hasItem;
         case BotCondition::Control:
@@ -111,7 +122,7 @@ SolutionRunner::Status SolutionRunner::Update(double now, PlayerView& player, Sc
             break;
         case StepKind::Until:
             finger_.Release();
-            if (Holds(step.condition, player)) Next();
+            if (Holds(step.condition, player, level)) Next();
             break;
         case StepKind::LayDown:
             finger_.Release();
@@ -220,11 +231,7 @@ SolutionRunner::Status SolutionRunner::Wall(const SolutionStep& step, bool first
         bestTime_ = now;
         best_ = INFINITY;
     }
-    // The figure of the plane the character is in: the one shown.
-    Player2DView* figure = nullptr;
-    for (const auto& plane : level.scene2DViews)
-        if (auto* f = dynamic_cast<Player2DView*>(plane->player2DView.get()); f && f->Tran.activeSelf())
-            figure = f;
+    Player2DView* figure = ShownFigure(level);
     if (!figure) {
         // Not in yet (the character still walks in): wait. Gone again: it left by a door.
         if (figureSeen_) {

@@ -17,6 +17,7 @@
 #include "game/bot/Solution.h"
 
 class BotFinger;
+class Player2DView;
 class PlayerView;
 class SceneView;
 
@@ -48,8 +49,11 @@ class SolutionRunner {
     /// The stick vector (screen axes) that turns the character toward the world direction
     /// `worldDir` (x and z used): the character faces the stick's angle plus its view yaw.
     static fw::Vector2 StickFor(const fw::Vector3& worldDir);
-    /// Whether the character is in state `condition`.
-    static bool Holds(BotCondition condition, const PlayerView& player);
+    /// Whether the character is in state `condition` in `level`: for the key and a crate, carried
+    /// by the character or by the flat figure of the wall plane it is in.
+    static bool Holds(BotCondition condition, const PlayerView& player, const SceneView& level);
+    /// The flat figure of the wall plane the character is in (the one shown); null outside one.
+    static Player2DView* ShownFigure(const SceneView& level);
 
   private:
     /// Moves to the next step; releases the stick unless that step is a walk.

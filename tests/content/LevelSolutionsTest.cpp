@@ -196,6 +196,22 @@ TEST_F(LevelSolutionsTest, AfterTheLastFilePlayGoesOnWithTheFourth) {
     EXPECT_EQ(r.state["save"]["CURSCENE_ID"], 27);
 }
 
+// A solution's taps go through the HUD like a player's: the restart confirmation tapped in the frame
+// after the tap that opened it, while it still grows in, restarts the level; the route then
+// completes it.
+TEST_F(LevelSolutionsTest, ARestartIsConfirmedByTheTapRightAfterTheOneThatAskedForIt) {
+    std::ifstream shipped(fs::path(FLATWALK_CONTENT_DIR) / "solutions" / "Scene_02.json");
+    json solution = json::parse(shipped);
+    solution["steps"].insert(solution["steps"].begin(),
+                             {{{"tap", "MainWindow/Root/btnRestart"}, {"timeout", 2}},
+                              {{"tap", "TipWindow/Root/bg/btnRestart"}, {"timeout", 2}}});
+    const std::string content = ContentWithSolution("Scene_02", solution.dump(1));
+    BotRun r = Play({"--levels", "1", "--pref", "SCENE_ID=2", "--pref", "CURSCENE_ID=2", "--pref", "Guild=1"},
+                    content);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(std::count(r.messages.begin(), r.messages.end(), "Restart"), 1) << r.out;
+}
+
 // A surface lying at the bottom of a trench that splits the level, the key above it: the
 // character sinks through the near hatch, the figure lying on the surface is steered across,
 // takes the key by touch and leaves by the far hatch. Once along world x (the level turned 90

@@ -76,6 +76,9 @@ TEST_F(BotFingerTest, TapsAControlOnlyWhileItCanTakeTheTap) {
     EXPECT_FALSE(finger.Tap("MainWindow/Root/btnLayDown"));
     hud->ShowLayDown();
     Frames(1);
+    // The first try finds where the button stands; the next frame's finds it still there.
+    EXPECT_FALSE(finger.Tap("MainWindow/Root/btnLayDown"));
+    Frames(1);
     ASSERT_TRUE(finger.Tap("MainWindow/Root/btnLayDown"));
     EXPECT_FALSE(finger.Tap("MainWindow/Root/btnLayDown"));  // the release is still due
     Frames(1);
@@ -87,4 +90,34 @@ TEST_F(BotFingerTest, TapsAControlOnlyWhileItCanTakeTheTap) {
     EXPECT_EQ(BotFinger::FindControl("MainWindow/Root/nothing"), nullptr);
     EXPECT_EQ(BotFinger::FindControl("NoSuchWindow/Root"), nullptr);
     EXPECT_FALSE(BotFinger::Tappable("NoSuchWindow/Root"));
+}
+
+// The confirmation behind the HUD's restart grows in from nothing; a tap issued from the first
+// frame on in which it would hit the confirm button waits until the window stands where the press
+// will land, so the tap confirms the restart.
+TEST_F(BotFingerTest, ATapOnAWindowThatIsStillOpeningLandsOnItsControl) {
+    constexpr const char* kConfirm = "TipWindow/Root/bg/btnRestart";
+    FinishGuide();
+    Open();
+    int restarts = 0;
+    Send::RegisterMsg(SendType::Restart,
+                      BroadcastCallBack::Bind(this, 98, [&](const BoxedArgs&) { ++restarts; }));
+    // Each frame as the bot's: the UI takes the queued touches, then the finger acts.
+    const auto tapWhenTaken = [&](const char* path) {
+        for (int i = 0; i < 60; ++i) {
+            finger.Update();
+            if (finger.Tap(path)) return true;
+            Frames(1);
+        }
+        return false;
+    };
+    ASSERT_TRUE(tapWhenTaken("MainWindow/Root/btnRestart"));
+    Frames(1);
+    ASSERT_TRUE(tapWhenTaken(kConfirm)) << "the confirmation's button never became tappable";
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        finger.Update();
+    }
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(BotFinger::WindowOpen("TipWindow"));
 }

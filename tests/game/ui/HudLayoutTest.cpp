@@ -1,9 +1,14 @@
 // The HUD on any screen: at phone, tablet, landscape and tiny sizes every control that is shown
-// lies inside the screen and none covers the stick.
+// lies inside the screen and none covers the stick, both as laid out and as drawn over a level.
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UIRoot.h"
 #include "game/levels/GuildMgr.h"
+#include "tests/engine/render/NeedsGl.h"
+#include "tests/game/frame/GameFixture.h"
 #include "tests/game/ui/HudTestFixture.h"
 
 namespace {
@@ -108,6 +113,108 @@ TEST_F(HudLayoutTest, OnAPhoneWithANotchEveryControlStaysInsideTheSafeArea) {
     const ScreenRect root = RectOf("Root");
     EXPECT_NEAR(root.x0, 0, 0.5f);
     EXPECT_NEAR(root.y1, 1334, 0.5f);
+}
+
+// The HUD as drawn: the pixels a control owns are those that change when only it is hidden, so a
+// control drawn away from its rectangle, clipped by the screen's edge or over the stick shows
+// here even when its layout rectangle looks right.
+class HudPixelsTest : public GameFixture {
+  protected:
+    /// Where two pictures of the same size differ: a box in picture pixels (top row 0) and the
+    /// count of differing pixels.
+    struct Changed {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive; empty while x1 < x0
+        int count = 0;
+        bool Overlaps(const Changed& o) const {
+            return count > 0 && o.count > 0 && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+        }
+    };
+    static Changed Diff(const fw::Bitmap& a, const fw::Bitmap& b) {
+        constexpr int kTolerance = 6;  // per channel: the same draw repeated is exact
+        Changed c;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const fw::Bitmap::Pixel p = a.At(x, y), q = b.At(x, y);
+                if (std::abs(p.r - q.r) <= kTolerance && std::abs(p.g - q.g) <= kTolerance &&
+                    std::abs(p.b - q.b) <= kTolerance)
+                    continue;
+                ++c.count;
+                c.x0 = std::min(c.x0, x);
+                c.y0 = std::min(c.y0, y);
+                c.x1 = std::max(c.x1, x);
+                c.y1 = std::max(c.y1, y);
+            }
+        return c;
+    }
+    static std::string Describe(const Changed& c) {
+        return std::to_string(c.count) + " px in " + std::to_string(c.x0) + "," + std::to_string(c.y0) +
+               " - " + std::to_string(c.x1) + "," + std::to_string(c.y1);
+    }
+};
+
+TEST_F(HudPixelsTest, EveryControlIsDrawnInsideTheScreenAndClearOfTheStickAtAnySize) {
+    FW_SKIP_WITHOUT_GL();
+    // The GL driver stays loaded until the process ends, so LeakSanitizer sees only our memory.
+    fw::Window::KeepDriverLoaded(true);
+    // A player past the guide, with the skin button earned, on level 2.
+    LocalSave::SetInt(SaveKey::Guild, 1);
+    LocalSave::SetInt(SaveKey::CUR_MAX_LEVELSKIN, 5);
+    LocalSave::SetInt(SaveKey::SCENE_ID, 2);
+    LocalSave::SetInt(SaveKey::CURSCENE_ID, 2);
+    GameBoot::Start(engine, {});
+    Frames(30);
+    MainWindow* hud = MainWindow::Instance();
+    ASSERT_NE(hud, nullptr);
+    std::unique_ptr<fw::Window> window = fw::Window::Create(fw::WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    fw::Renderer& renderer = engine.Service<fw::Renderer>();
+    ASSERT_TRUE(renderer.Start());
+
+    struct Size {
+        int w, h;
+    } sizes[] = {{390, 844}, {430, 932}, {768, 1024}, {1280, 720}, {300, 300}};
+    for (const Size& s : sizes) {
+        const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);
+        SCOPED_TRACE(name);
+        engine.SetScreenSize({float(s.w), float(s.h)});
+        Frames(2);
+        // Every control the HUD can show at once: an item carried and double speed running. No
+        // frame runs from here on (the character would take the lay-down button back), so only
+        // what is hidden differs between the pictures.
+        hud->ShowLayDown();
+        hud->speedCountDownTran->gameObject()->SetActive(true);
+        auto shoot = [&] { return renderer.Capture(s.w, s.h, fw::RowOrder::TopFirst); };
+        const fw::Bitmap all = shoot();
+        ASSERT_TRUE(all.valid());
+        EXPECT_TRUE(fw::WritePng(
+            (std::filesystem::path(FLATWALK_BINARY_DIR) / ("hud_" + name + ".png")).string(), all));
+        ASSERT_EQ(Diff(all, shoot()).count, 0) << "the same frame drawn twice is the same picture";
+        auto drawnArea = [&](const char* path) {
+            fw::SceneObject* o = hud->transform()->Find(path)->gameObject();
+            o->SetActive(false);
+            const Changed c = Diff(all, shoot());
+            o->SetActive(true);
+            return c;
+        };
+        const Changed stick = drawnArea("Root/Joystick");
+        ASSERT_GT(stick.count, 0) << "the stick is drawn";
+        std::vector<Changed> shown;
+        for (const char* c : kControls) {
+            SCOPED_TRACE(c);
+            ASSERT_TRUE(hud->transform()->Find(c)->gameObject()->activeInHierarchy());
+            const Changed drawn = drawnArea(c);
+            EXPECT_GT(drawn.count, 0) << "nothing of it is drawn on screen";
+            // Cut by the screen's edge when it reaches the picture's border.
+            EXPECT_TRUE(drawn.x0 > 0 && drawn.y0 > 0 && drawn.x1 < s.w - 1 && drawn.y1 < s.h - 1)
+                << Describe(drawn);
+            EXPECT_FALSE(drawn.Overlaps(stick)) << Describe(drawn) << " over the stick's " << Describe(stick);
+            for (const Changed& o : shown)
+                EXPECT_FALSE(drawn.Overlaps(o))
+                    << Describe(drawn) << " over an earlier control's " << Describe(o);
+            shown.push_back(drawn);
+        }
+    }
+    renderer.Stop();
 }
 
 }  // namespace
