@@ -177,6 +177,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
             window = fw::Window::Create(fw::WindowMode::Windowed);
             if (window && !engine.Service<fw::Renderer>().Start()) window.reset();
             if (window) {
+                engine.Service<fw::Renderer>().PrepareStates();  // no program compiled mid-game
                 window->PollEvents(engine);
                 // Only a windowed run is heard; headless runs keep the silent player.
                 engine.Service<fw::Audio>().OpenDevice();
@@ -191,11 +192,13 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         if (o.headless && o.draw) {
             offscreen = fw::Window::Create(fw::WindowMode::Offscreen, o.width, o.height);
             if (offscreen && !engine.Service<fw::Renderer>().Start()) offscreen.reset();
-            if (offscreen)
+            if (offscreen) {
+                engine.Service<fw::Renderer>().PrepareStates();
                 engine.SetScreenSize({float(o.width), float(o.height)});
-            else
+            } else {
                 fw::Log::Warning(
                     "--draw: no offscreen GL context (see the line above); frames are not drawn");
+            }
         }
 
         GameBoot::Start(engine, bootOptions);

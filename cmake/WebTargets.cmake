@@ -61,6 +61,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(fw_web_content DEPENDS "${FW_WEB_CONTENT}.stamp")
 set_property(TARGET flatwalk PROPERTY SOURCES "${PROJECT_SOURCE_DIR}/app/web/WebMain.cpp")
+# The renderer rasterises that cut-down TrueType file at start-up (16 KB gzipped) rather than load
+# content/Font/ui.font (91 KB gzipped), which the page's content copy leaves out.
+target_compile_definitions(flatwalk PRIVATE FLATWALK_PAGE_FONT="${_font}")
 set_target_properties(flatwalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${FW_WEB_PAGE}")
 target_link_options(flatwalk PRIVATE
   -sENVIRONMENT=web -lidbfs.js

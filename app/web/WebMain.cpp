@@ -147,6 +147,8 @@ bool StartRenderer() {
     // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
     app.canvasMs = fw::web::WebPage::NowMilliseconds();
+    // The page ships the small TrueType file instead of the baked atlas (see cmake/WebTargets.cmake).
+    engine.Service<fw::Renderer>().settings().fontPath = FLATWALK_PAGE_FONT;
     if (!app.window || !engine.Service<fw::Renderer>().Start()) {
         fw::web::WebPage::ShowMessage(
             "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "

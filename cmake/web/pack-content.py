@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the web page's copy of the content tree (cmake -P is too slow for it): every file the
-game reads, with the JSON files written without indentation; the READMEs stay behind. The
-values are the same, so the game reads the same content in a smaller download.
+game reads, with the JSON files written without indentation; the READMEs stay behind, and so
+does the baked UI font (Font/ui.font), because the page rasterises its own cut-down TrueType file
+instead. The values are the same, so the game reads the same content in a smaller download.
 
     pack-content.py CONTENT_DIR OUT_DIR STAMP
 
@@ -22,7 +23,7 @@ def main():
         rel = os.path.relpath(folder, src)
         os.makedirs(os.path.join(out, rel), exist_ok=True)
         for name in sorted(files):
-            if name.endswith(".md"):
+            if name.endswith(".md") or (rel == "Font" and name == "ui.font"):
                 continue
             source, target = os.path.join(folder, name), os.path.join(out, rel, name)
             if name.endswith(".json"):

@@ -62,6 +62,13 @@ bool PutChunk(FILE* f, const char type[4], const uint8_t* data, size_t size) {
            std::fwrite(tail, 1, 4, f) == 4;
 }
 
+// The "up" filter of one row: each byte less the byte above it. The pointers never overlap, which
+// lets the compiler do it sixteen bytes at a time.
+void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint8_t* __restrict above,
+              size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] - above[i]);
+}
+
 // Streams a PNG into `f`: every row with the "up" filter (cheap, and it compresses flat UI areas
 // well), deflated at the fastest level into IDAT chunks of at most 256 KB, so no compressed copy
 // of the whole image is ever held.
@@ -91,8 +98,7 @@ bool EncodePng(FILE* f, const Bitmap& image, RowOrder order) {
         if (y == 0) {
             std::copy(cur, cur + stride, line.begin() + 1);
         } else {
-            const uint8_t* above = row(y - 1);
-            for (size_t i = 0; i < stride; ++i) line[i + 1] = uint8_t(cur[i] - above[i]);
+            FilterUp(line.data() + 1, cur, row(y - 1), stride);
         }
         z.next_in = line.data();
         z.avail_in = uInt(line.size());

@@ -1,7 +1,11 @@
 #pragma once
 // A TrueType font packed into a one-channel glyph atlas with stb_truetype's pack API (Latin-1 and
 // a few typographic marks), and the layout of a UI text inside its rect: lines, word wrap,
-// alignment. CPU only; the renderer uploads the atlas.
+// alignment, kerning. CPU only; the renderer uploads the atlas.
+//
+// The game does not rasterise the TrueType file at start-up: bake_font packs it once into a baked
+// font file in the content (atlas with its mipmap chain, glyph metrics, kerning table), which
+// LoadBaked reads back bit for bit, so texts lay out exactly as from the TrueType file.
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +39,11 @@ class Font {
     /// Loads a TrueType file and packs its glyphs at `bakePixelHeight`. Null, with an error line
     /// naming the file, when it cannot be read or is not a font.
     static std::unique_ptr<Font> Load(const std::string& path, float bakePixelHeight = 56);
+    /// Reads a baked font file (SaveBaked's). Null, with an error line naming the file, when it
+    /// cannot be read or is not a whole baked font.
+    static std::unique_ptr<Font> LoadBaked(const std::string& path);
+    /// Writes the font as a baked font file; false with an error line when it cannot be written.
+    bool SaveBaked(const std::string& path) const;
     ~Font();
 
     /// The glyph of a code point; null when the font lacks it.
@@ -49,8 +58,13 @@ class Font {
 
     int atlasWidth() const { return atlasW_; }
     int atlasHeight() const { return atlasH_; }
-    /// The atlas, one byte of coverage per pixel, top row first.
-    const std::vector<uint8_t>& atlas() const { return atlas_; }
+    /// The atlas, one byte of coverage per pixel, top row first; empty after ReleasePixels.
+    const std::vector<uint8_t>& atlas() const { return levels_.front(); }
+    /// The atlas's mipmap chain: level 0 is atlas(), each next one half the size (2 x 2 box
+    /// average, rounded), down to 1 x 1. One empty level after ReleasePixels.
+    const std::vector<std::vector<uint8_t>>& mipLevels() const { return levels_; }
+    /// Frees the atlas pixels (once the GPU holds them); layout keeps working.
+    void ReleasePixels();
 
     /// Lays `utf8` out in a rect of `width` x `height` pixels. Unknown characters show as '?';
     /// malformed UTF-8 bytes are skipped.
@@ -60,15 +74,16 @@ class Font {
     float MeasureLine(const std::string& utf8, float fontSize) const;
 
   private:
-    Font() = default;
-    struct Info;
-    std::unique_ptr<Info> info_;  // stb font info and the file bytes it points into
+    Font() : levels_(1) {}
+    void BuildMipLevels();
     float bakeSize_ = 0;
     float ascent_ = 0, descent_ = 0, lineGap_ = 0;
     int atlasW_ = 0, atlasH_ = 0;
-    std::vector<uint8_t> atlas_;
-    std::vector<uint32_t> codepoints_;  // sorted
-    std::vector<Glyph> glyphs_;         // parallel to codepoints_
+    std::vector<std::vector<uint8_t>> levels_;  // never empty; levels_[0] is the atlas
+    std::vector<uint32_t> codepoints_;          // sorted
+    std::vector<Glyph> glyphs_;                 // parallel to codepoints_
+    std::vector<uint64_t> kernPairs_;           // (a << 32 | b), sorted; only non-zero pairs
+    std::vector<float> kernAdvances_;           // parallel to kernPairs_, bake pixels
 };
 
 /// Decodes UTF-8 into code points, skipping malformed bytes.

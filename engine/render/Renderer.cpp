@@ -21,42 +21,20 @@ namespace {
 // The lit shader's per-instance attributes: locations 2..8, seven vec4 each.
 constexpr int kInstanceAttribs = 7;
 
-GLuint MakeTexture(int w, int h, bool oneChannel, const void* pixels, bool mipmaps) {
+/// A texture of `levels` (level 0 `w` x `h`, each next one half the size), one channel or RGBA.
+GLuint MakeTexture(int w, int h, bool oneChannel, const std::vector<const void*>& levels) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum internal = oneChannel ? GL_R8 : GL_RGBA8, format = oneChannel ? GL_RED : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-    int levels = 1;
-    if (mipmaps) {
-        // The smaller levels are averaged here rather than by glGenerateMipmap, which costs a
-        // software rasteriser a third of a second of shader compiling at start-up.
-        const int channels = oneChannel ? 1 : 4;
-        std::vector<uint8_t> level(static_cast<const uint8_t*>(pixels),
-                                   static_cast<const uint8_t*>(pixels) + size_t(w) * h * channels);
-        while (w > 1 || h > 1) {
-            const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-            std::vector<uint8_t> next(size_t(nw) * nh * channels);
-            for (int y = 0; y < nh; ++y)
-                for (int x = 0; x < nw; ++x)
-                    for (int c = 0; c < channels; ++c) {
-                        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-                        auto at = [&](int xx, int yy) {
-                            return int(level[(size_t(yy) * w + xx) * channels + c]);
-                        };
-                        next[(size_t(y) * nw + x) * channels + c] =
-                            uint8_t((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                    }
-            level.swap(next);
-            w = nw;
-            h = nh;
-            glTexImage2D(GL_TEXTURE_2D, levels++, GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
-                         level.data());
-        }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        glTexImage2D(GL_TEXTURE_2D, GLint(i), GLint(internal), w, h, 0, format, GL_UNSIGNED_BYTE, levels[i]);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    const bool mipmaps = levels.size() > 1;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels.size()) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -164,7 +142,7 @@ bool Renderer::Start() {
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
-    g->whiteTexture = MakeTexture(1, 1, false, white, false);
+    g->whiteTexture = MakeTexture(1, 1, false, {white});
     // A soft white disc for particles drawn in the UI.
     constexpr int kDisc = 32;
     std::vector<uint8_t> disc(kDisc * kDisc * 4, 255);
@@ -174,11 +152,20 @@ bool Renderer::Start() {
             const float r = std::sqrt(dx * dx + dy * dy);
             disc[(y * kDisc + x) * 4 + 3] = uint8_t(255 * Mathf::Clamp01((1 - r) / 0.45f));
         }
-    g->discTexture = MakeTexture(kDisc, kDisc, false, disc.data(), false);
-    g->font = Font::Load(settings_.fontPath);
-    if (g->font)
-        g->fontTexture =
-            MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, g->font->atlas().data(), true);
+    g->discTexture = MakeTexture(kDisc, kDisc, false, {disc.data()});
+    // The baked font (atlas, mipmaps, metrics): nothing to rasterise here. Once the GPU holds the
+    // atlas, the CPU copy goes.
+    const std::string fontPath = settings_.fontPath.empty()
+                                     ? (engine_.resources().root() / "Font" / "ui.font").string()
+                                     : settings_.fontPath;
+    const bool trueType = fontPath.size() >= 4 && fontPath.compare(fontPath.size() - 4, 4, ".ttf") == 0;
+    g->font = trueType ? Font::Load(fontPath) : Font::LoadBaked(fontPath);
+    if (g->font) {
+        std::vector<const void*> levels;
+        for (const auto& level : g->font->mipLevels()) levels.push_back(level.data());
+        g->fontTexture = MakeTexture(g->font->atlasWidth(), g->font->atlasHeight(), true, levels);
+        g->font->ReleasePixels();
+    }
 
     gpu_ = std::move(g);
     drawHook_ = engine_.AddHook(FrameStage::Draw, [this] {

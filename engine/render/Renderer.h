@@ -38,7 +38,11 @@ struct RenderSettings {
     float defaultOrthographicSize = 7.0f;  // half the view height, world units
     Vector3 uiLightDirection{0.35f, -0.55f,
                              0.75f};  // for 3D models in the UI (x right, y up, z into the screen)
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The UI font: a baked font file (bake_font's output), or a TrueType file (a path ending in
+    // ".ttf"), rasterised at start-up with the same packing the baker uses. Empty: Font/ui.font
+    // under the content root. The web page takes the TrueType file: cut down to the packed code
+    // points it is a fifth of the baked file's download.
+    std::string fontPath;
     // The 3D view is drawn at this share of the target's size and stretched over it (the UI stays
     // at full resolution): (0, 1] fixes it, 0 lets the frame times pick it from 0.6 to 1. Full by
     // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
@@ -67,6 +71,12 @@ class Renderer : public EngineService {
     bool Start();
     /// Releases the GL objects and the Draw hook; the context must still be current.
     void Stop();
+    /// Meets every pipeline state the passes use in the bound framebuffer, drawing nothing, so that
+    /// a software rasteriser compiles the programs for them now rather than in the frames that
+    /// first need them (the first frame, the first particles, the first window with a model). For
+    /// a context that draws many frames, before the first; a one-off capture gains nothing. Does
+    /// nothing before Start.
+    void PrepareStates();
     /// True between a successful Start and Stop.
     bool started() const { return gpu_ != nullptr; }
 

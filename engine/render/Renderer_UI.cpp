@@ -251,12 +251,12 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_SCISSOR_TEST);
             }
+            // Blended whatever its alpha (at alpha 1 blending writes the same pixels), so opaque
+            // and fading models share one pipeline state.
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
-            if (m.alpha >= 1) glDisable(GL_BLEND);
             DrawInstances(m.items, projection,
                           overlay ? settings_.uiLightDirection : settings_.lightDirection);
-            glEnable(GL_BLEND);
             if (overlay) glDisable(GL_DEPTH_TEST);
             glDepthMask(overlay ? GL_TRUE : GL_FALSE);
             uiState = nullptr;

@@ -7,8 +7,10 @@
 namespace fw::render {
 namespace {
 
-constexpr int kPageSize = 1024;  // pixels
-constexpr int kBorder = 2;       // pixels of repeated edge around each sprite
+// A page is a whole texture in memory however little of it is filled: at 512 pixels one page
+// holds the sprites a level's HUD shows (a 1024 page held 3 MiB more, unused).
+constexpr int kPageSize = 512;  // pixels
+constexpr int kBorder = 2;      // pixels of repeated edge around each sprite
 
 GLuint NewTexture(int w, int h, const void* pixels) {
     GLuint t = 0;

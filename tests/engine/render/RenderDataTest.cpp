@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +37,12 @@ float Area(const UiBatch& b) {
 }
 
 const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kBakedFont = std::string(FLATWALK_CONTENT_DIR) + "/Font/ui.font";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace
 
@@ -150,6 +163,78 @@ TEST(FontTest, ThePagesCutDownFontDrawsAndKernsAsTheFullOne) {
     EXPECT_GT(kerned, 1000) << "the full font's kerning did not come through";
     EXPECT_EQ(differ, 0) << "kerned pairs that differ";
 #endif
+}
+
+#ifndef __EMSCRIPTEN__
+static bool SameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+// The bake is the desktop's: the web build's TrueType code packs the same font into other glyph
+// quads and coverage bytes, which is why the page loads the baked file too.
+TEST(FontTest, TheBakedUiFontIsAFreshBakeAndLaysTextOutExactlyAsTheTrueTypeFile) {
+    auto fresh = Font::Load(kFont);
+    ASSERT_NE(fresh, nullptr);
+    auto baked = Font::LoadBaked(kBakedFont);
+    ASSERT_NE(baked, nullptr);
+    EXPECT_NE(baked->Kerning('A', 'V'), 0) << "the kerning table came along";
+    EXPECT_EQ(baked->Kerning('A', 'V'), fresh->Kerning('A', 'V'));
+    // The content's file is what the baker writes today (scripts/bake-font makes it again).
+    const std::string tmp =
+        (std::filesystem::temp_directory_path() / ("fw_fresh_" + std::to_string(getpid()) + ".font"))
+            .string();
+    ASSERT_TRUE(fresh->SaveBaked(tmp));
+    EXPECT_TRUE(ReadAll(tmp) == ReadAll(kBakedFont))
+        << "content/Font/ui.font is stale: run scripts/bake-font";
+    std::filesystem::remove(tmp);
+    ASSERT_EQ(baked->mipLevels().size(), fresh->mipLevels().size());
+    for (size_t i = 0; i < baked->mipLevels().size(); ++i)
+        EXPECT_TRUE(baked->mipLevels()[i] == fresh->mipLevels()[i]) << "mip level " << i;
+    for (const char* text :
+         {"AVATAR To Wa, Yo! \xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x93 caf\xC3\xA9 \xE2\x82\xAC"
+          "5",
+          "Tap to continue playing\nLevel 12", "\xE4\xB8\xAD?"}) {
+        for (int alignment : {0, 4, 8}) {
+            TextStyle style;
+            style.fontSize = 37;
+            style.alignment = alignment;
+            EXPECT_TRUE(SameQuads(baked->Layout(text, style, 260, 200), fresh->Layout(text, style, 260, 200)))
+                << text << " aligned " << alignment;
+        }
+        EXPECT_EQ(baked->MeasureLine(text, 30), fresh->MeasureLine(text, 30)) << text;
+    }
+    // The GPU copy is all the renderer keeps: layout survives releasing the pixels.
+    const auto before = baked->Layout("Level 1", {}, 300, 100);
+    baked->ReleasePixels();
+    EXPECT_TRUE(baked->atlas().empty());
+    EXPECT_TRUE(SameQuads(baked->Layout("Level 1", {}, 300, 100), before));
+}
+
+#endif
+
+TEST(FontTest, ABrokenBakedFontIsAnErrorAndNull) {
+    const std::string good = ReadAll(kBakedFont);
+    ASSERT_GT(good.size(), 1000u);
+    const auto dir = std::filesystem::temp_directory_path();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c :
+         {Case{"fw_tag.font", "TTF" + good.substr(3)}, Case{"fw_short.font", good.substr(0, 60)},
+          Case{"fw_cut.font", good.substr(0, good.size() - 1)}, Case{"fw_long.font", good + "x"},
+          Case{"fw_empty.font", ""}}) {
+        const std::string path = (dir / (std::to_string(getpid()) + c.name)).string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        LogCapture log;
+        EXPECT_EQ(Font::LoadBaked(path), nullptr) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path)) << c.name;
+        std::filesystem::remove(path);
+    }
+    LogCapture log;
+    EXPECT_EQ(Font::LoadBaked("/nonexistent/ui.font"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/ui.font"));
 }
 
 TEST(VectorIconTest, ShapesPaintInIconPixelsFromTheLowerLeft) {

@@ -149,6 +149,20 @@ TEST_F(ScreenshotTest, FixtureSceneShowsClearColourBoxFloorPanelAndText) {
     EXPECT_EQ(inkOutside, 0) << "no text pixels below it";
 }
 
+TEST_F(ScreenshotTest, PreparingThePipelineStatesLeavesTheNextFrameAsItWouldHaveBeen) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    const Bitmap before = r.Capture(kW, kH);
+    const RenderCounters drawn = r.counters();
+    r.PrepareStates();
+    EXPECT_EQ(r.counters().drawCalls, drawn.drawCalls) << "the prepared states count as no draws";
+    const Bitmap after = r.Capture(kW, kH);
+    ASSERT_TRUE(before.valid() && after.valid());
+    EXPECT_TRUE(before.rgba == after.rgba) << "a state set for preparing leaked into the frame";
+}
+
 TEST_F(ScreenshotTest, AScaledViewIsStretchedOverTheFrameUnderAFullResolutionHud) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);

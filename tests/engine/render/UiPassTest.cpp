@@ -32,6 +32,8 @@ class UiPassTest : public ::testing::Test {
         FW_SKIP_WITHOUT_GL();
         window = Window::Create(WindowMode::Offscreen, 16, 16);
         ASSERT_NE(window, nullptr);
+        // Its own content has no font: texts use the game's.
+        engine.Service<Renderer>().settings().fontPath = FLATWALK_CONTENT_DIR "/Font/ui.font";
         ASSERT_TRUE(engine.Service<Renderer>().Start());
         clear = engine.Service<Renderer>().settings().clearColor;
         SceneObject* root = engine.scene().CreateObject("UIRoot");
