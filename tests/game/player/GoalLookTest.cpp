@@ -139,8 +139,9 @@ TEST_F(GoalLookTest, TheKeyKeepsItsOutlineThroughTheSpinAndIsNoYellow) {
     }
     const size_t most = *std::max_element(counts.begin(), counts.end());
     ASSERT_GT(most, 400u) << "the key is in the picture";
+    // An edge-on moment loses a good part of the outline (an upright key keeps under 60 %).
     for (int i = 0; i < kSteps; ++i)
-        EXPECT_GE(counts[i] * 2, most)
+        EXPECT_GE(counts[i] * 4, most * 3)
             << "spin step " << i << ": " << counts[i] << " pixels, at best " << most;
 }
 
