@@ -13,11 +13,9 @@
 CrateCloneView::CrateCloneView(fw::SceneObject* o) {
     go = fw::Handle<fw::SceneObject>(o);
     Tran = o->transform();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("CrateCloneView: {} has no TriggerProxy; the crate cannot be picked up", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "CrateCloneView",
+        "the crate cannot be picked up"));
 }
 
 CrateCloneView::~CrateCloneView() {

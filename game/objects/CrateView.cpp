@@ -11,11 +11,9 @@ CrateView::CrateView(fw::SceneObject* o) {
     originalParent = t->parent();
     originalPos = t->localPosition();
     originalRot = t->localEulerAngles();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("CrateView: {} has no TriggerProxy; the crate cannot be picked up", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "CrateView",
+        "the crate cannot be picked up"));
 }
 
 CrateView::~CrateView() {

@@ -22,11 +22,9 @@ DoorView::DoorView(fw::SceneObject* o) {
     triggerTran = DirectChild(o, "trigger2D");
     centrelPoint = DirectChild(o, "centrelPoint");
     outTran = DirectChild(o, "outPoint");
-    trigger_1 = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
-    if (TriggerProxy* tp = trigger_1.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("DoorView: {} has no TriggerProxy; the door never takes the character in", o->name());
+    trigger_1 = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "DoorView",
+        "the door never takes the character in"));
 }
 
 DoorView::~DoorView() {

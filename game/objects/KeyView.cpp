@@ -1,6 +1,5 @@
 #include "game/objects/KeyView.h"
 
-#include "engine/log/Log.h"
 #include "game/frame/ObjectPool.h"
 #include "game/frame/Send.h"
 #include "game/objects/ItemType.h"
@@ -11,11 +10,9 @@ KeyView::KeyView(fw::SceneObject* o) {
     Tran = t;
     originalParent = t->parent();
     originalPos = t->localPosition();
-    trigger = fw::Handle<TriggerProxy>(o->GetComponent<TriggerProxy>());
-    if (TriggerProxy* tp = trigger.Get())
-        tp->EnterGO.Add(this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); });
-    else
-        fw::Log::ErrorF("KeyView: {} has no TriggerProxy; the key cannot be picked up", o->name());
+    trigger = fw::Handle<TriggerProxy>(TriggerProxy::SubscribeEnter(
+        o, this, [this](fw::SceneObject* item) { OnEnterGOEvent(item); }, "KeyView",
+        "the key cannot be picked up"));
 }
 
 KeyView::~KeyView() {
