@@ -220,8 +220,10 @@ fw::SceneObject* ContentCheck::Build(const std::string& file) {
         prefab ? engine_.resources().Instantiate(prefab.get(), engine_.scene(), nullptr) : nullptr;
     // A line is reported once, for the first file that wrote it: a broken kit piece is named for
     // its own file rather than again for every level that nests it.
+    // Warnings count too: the loader warns of content that builds but not as written (a
+    // component type listed twice in one object).
     for (const auto& line : capture.Lines())
-        if (line.level == fw::LogLevel::Error && buildLines_.insert(line.text).second)
+        if (line.level != fw::LogLevel::Info && buildLines_.insert(line.text).second)
             Add(file, "", "while building: " + line.text);
     if (!o && capture.Count(fw::LogLevel::Error) == 0) Add(file, "", "cannot be built");
     return o;

@@ -240,6 +240,13 @@ TEST_F(ContentCheckTest, EachBrokenContractIsNamedWithItsFileAndNode) {
         {"a missing nested prefab",
          [&](json& l, auto&) { NodeNamed(l, "Tree1")["prefab"] = "Prefab/Kit/Palm"; }, kLevel, "Decor/Tree1",
          "names the prefab \"Prefab/Kit/Palm\""},
+        {"a component type twice in one object",
+         [&](json&, const fs::path& r) {
+             edit(r / "Prefab/Kit/Rock.json", [](json& j) {
+                 j["components"].push_back({{"type", "BoxCollider"}, {"isTrigger", true}});
+             });
+         },
+         "Prefab/Kit/Rock.json", "", "Rock lists two BoxCollider components"},
         {"a missing pose table",
          [&](json&, const fs::path& r) {
              edit(r / "Prefab/Kit/Coin.json",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
+#include "tests/engine/prefs/TempDir.h"
 #include "tests/engine/scene/ProbeComponent.h"
 
 using namespace fw;
@@ -95,4 +97,46 @@ TEST_F(ResourcesTest, ExtremeNumbersInContentAreRefusedNamingTheFileAndTheField)
         scene, nullptr, "Prefab/Big");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(o->transform()->localPosition().z, -3e38f);
+}
+
+// One object listing a component type twice gets one component, whose fields the later entry sets;
+// that is a warning naming the file, the object and the type, written once however often the
+// prefab is built. A nested prefab's node naming a type its root has is an override, and quiet.
+TEST_F(ResourcesTest, ATypeListedTwiceInOneObjectIsWarnedOnceAndANestedOverrideIsNot) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Prefab");
+    WriteBytes(dir / "Prefab/Doubled.json", R"({"name": "Pen", "children": [{"name": "Post", "components": [
+        {"type": "Probe", "label": "a"}, {"type": "Probe", "count": 7}, {"type": "Probe"}]}]})");
+    WriteBytes(dir / "Prefab/Base.json",
+               R"({"name": "Base", "components": [{"type": "Probe", "count": 5}]})");
+    WriteBytes(dir / "Prefab/Nested.json", R"({"name": "Outer", "children": [
+        {"prefab": "Prefab/Base", "components": [{"type": "Probe", "label": "over"}]}]})");
+    engine.resources().SetRoot(dir.path());
+
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        auto pf = engine.resources().LoadPrefab("Prefab/Doubled");
+        ASSERT_NE(pf, nullptr);
+        SceneObject* o = engine.resources().Instantiate(pf.get(), scene, nullptr);
+        ASSERT_NE(o, nullptr);
+        auto probes = o->transform()->Find("Post")->gameObject()->GetComponents<Probe>();
+        ASSERT_EQ(probes.size(), 1u);
+        EXPECT_EQ(probes[0]->label, "a");
+        EXPECT_EQ(probes[0]->count, 7);
+    }
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string& line = log.Lines()[0].text;
+    for (const char* part : {"Prefab/Doubled.json", "Pen/Post", "two Probe components"})
+        EXPECT_NE(line.find(part), std::string::npos) << line;
+
+    log.Clear();
+    auto nested = engine.resources().LoadPrefab("Prefab/Nested");
+    ASSERT_NE(nested, nullptr);
+    SceneObject* o = engine.resources().Instantiate(nested.get(), scene, nullptr);
+    ASSERT_NE(o, nullptr);
+    auto probes = o->transform()->Find("Base")->gameObject()->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0]->label, "over");
+    EXPECT_EQ(probes[0]->count, 5);
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
