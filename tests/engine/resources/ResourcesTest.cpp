@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -113,30 +115,25 @@ TEST_F(ResourcesTest, ATypeListedTwiceInOneObjectIsWarnedOnceAndANestedOverrideI
         {"prefab": "Prefab/Base", "components": [{"type": "Probe", "label": "over"}]}]})");
     engine.resources().SetRoot(dir.path());
 
+    // The one Probe of `child` once `path` is built (its label and count), or none.
+    auto built = [&](const std::string& path,
+                     const char* child) -> std::optional<std::pair<std::string, int>> {
+        auto pf = engine.resources().LoadPrefab(path);
+        SceneObject* o = pf ? engine.resources().Instantiate(pf.get(), scene, nullptr) : nullptr;
+        Transform* t = o ? o->transform()->Find(child) : nullptr;
+        auto probes = t ? t->gameObject()->GetComponents<Probe>() : std::vector<Probe*>{};
+        if (probes.size() != 1) return std::nullopt;
+        return std::make_pair(probes[0]->label, probes[0]->count);
+    };
     LogCapture log;
-    for (int i = 0; i < 2; ++i) {
-        auto pf = engine.resources().LoadPrefab("Prefab/Doubled");
-        ASSERT_NE(pf, nullptr);
-        SceneObject* o = engine.resources().Instantiate(pf.get(), scene, nullptr);
-        ASSERT_NE(o, nullptr);
-        auto probes = o->transform()->Find("Post")->gameObject()->GetComponents<Probe>();
-        ASSERT_EQ(probes.size(), 1u);
-        EXPECT_EQ(probes[0]->label, "a");
-        EXPECT_EQ(probes[0]->count, 7);
-    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(built("Prefab/Doubled", "Post"), std::make_pair(std::string("a"), 7));
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     const std::string& line = log.Lines()[0].text;
     for (const char* part : {"Prefab/Doubled.json", "Pen/Post", "two Probe components"})
         EXPECT_NE(line.find(part), std::string::npos) << line;
 
     log.Clear();
-    auto nested = engine.resources().LoadPrefab("Prefab/Nested");
-    ASSERT_NE(nested, nullptr);
-    SceneObject* o = engine.resources().Instantiate(nested.get(), scene, nullptr);
-    ASSERT_NE(o, nullptr);
-    auto probes = o->transform()->Find("Base")->gameObject()->GetComponents<Probe>();
-    ASSERT_EQ(probes.size(), 1u);
-    EXPECT_EQ(probes[0]->label, "over");
-    EXPECT_EQ(probes[0]->count, 5);
+    EXPECT_EQ(built("Prefab/Nested", "Base"), std::make_pair(std::string("over"), 5));
     EXPECT_EQ(log.Lines().size(), 0u);
 }
