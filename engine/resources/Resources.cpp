@@ -33,8 +33,10 @@ bool ReadFile(const fs::path& p, std::string& out) {
 /// author who meant two components (a solid box and a trigger) silently gets one. Entries of a
 /// nested prefab's node that name a type of the nested root are overrides and stay quiet; only
 /// doubles within one list are reported. `where` is the node's path of names from the file's root.
-void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, const std::string& where) {
-    if (!node.is_object()) return;
+/// Stops below the nesting the builder accepts (it refuses deeper nodes with its own error line).
+void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, const std::string& where,
+                           int depth = 0) {
+    if (!node.is_object() || depth > kMaxNesting) return;
     if (auto list = node.find("components"); list != node.end() && list->is_array()) {
         std::vector<std::string> seen, reported;
         for (const auto& c : *list) {
@@ -54,10 +56,12 @@ void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, 
     }
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
         for (const auto& k : *kids) {
+            // Named as the builder names it; an unnamed nested node by its prefab.
             std::string name = "GameObject";
-            if (k.is_object())
-                if (auto n = k.find("name"); n != k.end() && n->is_string()) name = n->get<std::string>();
-            WarnDoubledComponents(k, file, where + "/" + name);
+            for (const char* key : {"prefab", "name"})
+                if (auto n = k.is_object() ? k.find(key) : k.end(); n != k.end() && n->is_string())
+                    name = n->get<std::string>();
+            WarnDoubledComponents(k, file, where + "/" + name, depth + 1);
         }
 }
 }  // namespace
