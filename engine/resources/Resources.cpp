@@ -58,9 +58,14 @@ void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, 
         for (const auto& k : *kids) {
             // Named as the builder names it; an unnamed nested node by its prefab.
             std::string name = "GameObject";
-            for (const char* key : {"prefab", "name"})
-                if (auto n = k.is_object() ? k.find(key) : k.end(); n != k.end() && n->is_string())
-                    name = n->get<std::string>();
+            auto text = [&k](const char* key) -> const std::string* {
+                auto n = k.is_object() ? k.find(key) : k.end();
+                return n != k.end() && n->is_string() ? &n->get_ref<const std::string&>() : nullptr;
+            };
+            if (const std::string* n = text("name"))
+                name = *n;
+            else if (const std::string* p = text("prefab"))
+                name = p->substr(p->find_last_of('/') + 1);
             WarnDoubledComponents(k, file, where + "/" + name, depth + 1);
         }
 }
