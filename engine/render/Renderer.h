@@ -7,6 +7,9 @@
 // FrameStage::Draw, so every Engine::Frame draws; headless runs never start it and draw nothing.
 // Stop() (or the Window that owns the context, when it closes) releases them again.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +91,14 @@ class Renderer : public EngineService {
     /// `height` meanwhile.
     /// An empty image before Start or when the framebuffer cannot be made.
     Bitmap Capture(int width, int height, RowOrder order = RowOrder::TopFirst);
+    /// Receives a captured frame a strip at a time: `count` rows of width x 4 bytes (RGBA), row i
+    /// at `top + i * stride` bytes, top row first; returns false to stop the read-back.
+    using StripSink = std::function<bool(const uint8_t* top, int count, std::ptrdiff_t stride)>;
+    /// Draws one frame offscreen as Capture does and hands its pixels to `sink` in strips, from
+    /// the top of the frame down, so no copy of the whole frame is ever made. False, with an error
+    /// line, before Start or when the framebuffer cannot be made (sink never called), and when
+    /// the sink stopped the read-back.
+    bool CaptureStrips(int width, int height, const StripSink& sink);
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.
@@ -96,6 +107,10 @@ class Renderer : public EngineService {
     struct Gpu;  // GL objects (Renderer_local.h)
 
   private:
+    /// Draws one frame into a framebuffer object of `width` x `height` (the engine's screen size
+    /// reading that meanwhile) and calls `read` while it is bound; false, with an error line,
+    /// before Start or when the framebuffer cannot be made.
+    bool DrawOffscreen(int width, int height, const std::function<void()>& read);
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,

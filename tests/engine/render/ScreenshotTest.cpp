@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -163,6 +165,19 @@ TEST_F(ScreenshotTest, PreparingThePipelineStatesLeavesTheNextFrameAsItWouldHave
     EXPECT_TRUE(before.rgba == after.rgba) << "a state set for preparing leaked into the frame";
 }
 
+TEST_F(ScreenshotTest, TheFileWrittenStripByStripHoldsExactlyTheCapturedFrame) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    const Bitmap whole = r.Capture(kW, kH);  // one read of the whole frame
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "render_strips.png").string();
+    ASSERT_TRUE(SaveScreenshot(engine, path, kW, kH));  // the running renderer, read in strips
+    const Bitmap file = LoadBitmap(path);
+    ASSERT_TRUE(whole.valid() && file.valid());
+    EXPECT_TRUE(file.rgba == whole.rgba) << "a strip landed in the wrong rows or upside down";
+}
+
 TEST_F(ScreenshotTest, AScaledViewIsStretchedOverTheFrameUnderAFullResolutionHud) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);
@@ -297,4 +312,20 @@ TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
     LogCapture log;
     EXPECT_FALSE(WritePng((dir / "no_such_dir" / "x.png").string(), img));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+}
+
+TEST(PngTest, APictureLeftShortOrOverfilledLeavesNoFile) {
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "png_short.png").string();
+    const std::vector<uint8_t> row(4 * 4, 200);
+    for (const int rows : {2, 4}) {  // of a 3-row picture
+        PngWriter png;
+        ASSERT_TRUE(png.Open(path, 4, 3));
+        bool added = true;
+        for (int i = 0; i < rows; ++i) added = png.AddRows(row.data(), 1, 0) && added;
+        EXPECT_EQ(added, rows <= 3);
+        LogCapture log;
+        EXPECT_FALSE(png.Finish()) << rows << " rows";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+        EXPECT_FALSE(std::filesystem::exists(path)) << "half a picture was left behind";
+    }
 }
