@@ -112,12 +112,16 @@ bool Renderer::Start() {
         return false;
     }
 #endif
-    auto g = std::make_unique<Gpu>();
-    if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
-        !g->discProgram.Build("disc", shaders::kDiscVertex, shaders::kDiscFragment) ||
-        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
-        !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
+    auto g = std::make_unique<Gpu>(settings_.programCachePath);
+    ProgramCache* cache = &g->programCache;
+    g->meshProgram.Define("mesh", shaders::kMeshVertex, shaders::kMeshFragment, cache);
+    g->revealProgram.Define("reveal", shaders::kMeshVertex, shaders::kRevealFragment, cache);
+    g->discProgram.Define("disc", shaders::kDiscVertex, shaders::kDiscFragment, cache);
+    g->uiProgram.Define("ui", shaders::kUiVertex, shaders::kUiFragment, cache);
+    g->uiSolidProgram.Define("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment, cache);
+    // The others are built at first use; the mesh program, which every scene draws with, shows
+    // now whether this context builds programs at all.
+    if (!g->meshProgram.Build()) {
         Log::Error("renderer: a shader failed to build; nothing is drawn");
         return false;
     }
@@ -208,6 +212,7 @@ void Renderer::Stop() {
     g.discProgram.Release();
     g.uiProgram.Release();
     g.uiSolidProgram.Release();
+    g.programCache.Save();  // the binaries of the programs built in this run, for the next
     gpu_.reset();
 }
 

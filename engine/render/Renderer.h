@@ -51,6 +51,10 @@ struct RenderSettings {
     // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
     float renderScale = 1;
     float frameBudget = 1.0f / 60;  // seconds a frame may take before the scale steps down
+    // A file that keeps the linked programs' binaries from one run to the next, so that a later
+    // start links them instead of compiling GLSL (less of the driver's memory, less time). Empty:
+    // every program is compiled (tests, the web).
+    std::string programCachePath;
 };
 
 /// What a frame drew (tests and benchmarks).
@@ -70,9 +74,12 @@ class Renderer : public EngineService {
 
     /// Creates the GL objects on the current context and hooks FrameStage::Draw (drawing into
     /// the default framebuffer at the engine's screen size). False, with an error line, when
-    /// there is no usable context or a shader fails. Starting twice is harmless.
+    /// there is no usable context or the mesh program fails; the other programs are built when
+    /// first used (a failure then is an error line, and that program draws nothing). Starting
+    /// twice is harmless.
     bool Start();
-    /// Releases the GL objects and the Draw hook; the context must still be current.
+    /// Writes the program cache (settings().programCachePath), releases the GL objects and the
+    /// Draw hook; the context must still be current.
     void Stop();
     /// Meets every pipeline state the passes use in the bound framebuffer, drawing nothing, so that
     /// a software rasteriser compiles the programs for them now rather than in the frames that
