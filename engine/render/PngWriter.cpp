@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -15,6 +18,18 @@ namespace fw {
 
 #ifdef FLATWALK_HAVE_ZLIB
 namespace {
+
+// Rows go into bands of this many, each deflated on its own thread while the next rows come in.
+constexpr int kBandRows = 64;
+// Bands being deflated at once: enough cores to keep the deflate off the critical path, few enough
+// that the bands in flight stay small beside the picture (a band's rows are 190 KB at 750 pixels,
+// its deflate state 64 KB, its output a fraction of its rows).
+constexpr unsigned kMaxBandsInFlight = 4;
+// Raw deflate with an 8 KB window and a small hash: a band is only 64 rows, and the state per
+// band is 64 KB instead of zlib's default 260 KB. The zlib header says so (CINFO 5).
+constexpr int kWindowBits = 13;
+constexpr int kMemLevel = 6;
+constexpr uint8_t kZlibHeader[2] = {0x58, 0x09};  // deflate, 8 KB window, (0x5809 % 31) == 0
 
 void PutBe32(uint8_t* p, uint32_t x) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(x >> (24 - 8 * i));
@@ -39,20 +54,58 @@ void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] - above[i]);
 }
 
+// A band of filtered rows (each with its filter byte), deflated as raw deflate data: every band
+// but the last ends in a sync flush (a byte boundary, no final block), the last one finishes the
+// stream. Joined in order behind the zlib header, the bands are one zlib stream whose Adler-32 is
+// the bands' sums combined, so any PNG decoder reads the file.
+struct Band {
+    std::vector<uint8_t> filtered;
+    std::vector<uint8_t> deflated;
+    uLong adler = 1;           // Adler-32 of `filtered`
+    size_t filteredBytes = 0;  // how many bytes `filtered` held
+    bool last = false;
+    bool ok = false;  // zlib accepted every call
+    std::thread worker;
+
+    void Deflate() {
+        filteredBytes = filtered.size();
+        adler = adler32(1, filtered.data(), uInt(filteredBytes));
+        z_stream z{};
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+            return;
+        z.next_in = filtered.data();
+        z.avail_in = uInt(filtered.size());
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        uint8_t out[16 * 1024];  // the output grows by what deflate gives, a fraction of the rows
+        for (;;) {
+            z.next_out = out;
+            z.avail_out = sizeof out;
+            const int rc = deflate(&z, flush);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) break;
+            deflated.insert(deflated.end(), out, out + (sizeof out - z.avail_out));
+            // Done once zlib has taken every row and had room to spare (for a sync flush, spare
+            // room means the flushed output is complete); the finish ends the stream.
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) {
+                ok = true;
+                break;
+            }
+        }
+        deflateEnd(&z);
+        std::vector<uint8_t>().swap(filtered);  // the rows are not needed any more
+    }
+};
+
 }  // namespace
 
-// Every row with the "up" filter (cheap, and it compresses flat UI areas well), deflated at the
-// fastest level into IDAT chunks of at most 256 KB: besides zlib's own state only the row above
-// and one chunk are held.
 struct PngWriter::Stream {
-    z_stream z{};
-    bool live = false;           // deflateInit succeeded
-    std::vector<uint8_t> line;   // filter byte and the filtered row
-    std::vector<uint8_t> above;  // the previous row as it came
-    std::vector<uint8_t> out;    // the IDAT chunk being filled
+    std::vector<uint8_t> above;                // the previous row as it came
+    std::unique_ptr<Band> filling;             // the band taking rows
+    std::deque<std::unique_ptr<Band>> flight;  // bands being deflated, oldest first
+    uLong adler = 1;                           // of the bands written so far
 
     ~Stream() {
-        if (live) deflateEnd(&z);
+        for (auto& b : flight)
+            if (b->worker.joinable()) b->worker.join();
     }
 };
 #else
@@ -93,16 +146,9 @@ bool PngWriter::Open(const std::string& path, int width, int height) {
     PutBe32(header + 4, uint32_t(height));
     const uint8_t format[5] = {8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, adaptive filters, no interlace
     std::copy(format, format + 5, header + 8);
-    s.live = deflateInit(&s.z, Z_BEST_SPEED) == Z_OK;
-    failed_ = !s.live || std::fwrite(kSignature, 1, 8, file_) != 8 ||
-              !PutChunk(file_, "IHDR", header, sizeof header);
-    const size_t stride = size_t(width) * 4;
-    s.line.assign(stride + 1, 0);
-    s.line[0] = 2;              // filter type "up"
-    s.above.assign(stride, 0);  // above the first row: zeros, so "up" leaves it as it is
-    s.out.resize(256 * 1024);
-    s.z.next_out = s.out.data();
-    s.z.avail_out = uInt(s.out.size());
+    failed_ = std::fwrite(kSignature, 1, 8, file_) != 8 || !PutChunk(file_, "IHDR", header, sizeof header) ||
+              !PutChunk(file_, "IDAT", kZlibHeader, sizeof kZlibHeader);
+    s.above.assign(size_t(width) * 4, 0);  // above the first row: zeros, so "up" leaves it as it is
 #else
     s.rgba.reserve(size_t(width) * height * 4);
 #endif
@@ -120,39 +166,59 @@ bool PngWriter::AddRows(const uint8_t* first, int count, std::ptrdiff_t stride) 
     for (int i = 0; i < count && !failed_; ++i) {
         const uint8_t* cur = first + i * stride;
 #ifdef FLATWALK_HAVE_ZLIB
-        FilterUp(s.line.data() + 1, cur, s.above.data(), bytes);
-        std::copy(cur, cur + bytes, s.above.begin());
-        s.z.next_in = s.line.data();
-        s.z.avail_in = uInt(s.line.size());
-        const int flush = rows_ + 1 == height_ ? Z_FINISH : Z_NO_FLUSH;
-        for (;;) {
-            const int rc = deflate(&s.z, flush);
-            const bool done = rc == Z_STREAM_END;
-            if (rc != Z_OK && !done && rc != Z_BUF_ERROR) {
-                failed_ = true;
-                break;
-            }
-            if (s.z.avail_out == 0 || done) {
-                failed_ = !PutChunk(file_, "IDAT", s.out.data(), s.out.size() - s.z.avail_out);
-                s.z.next_out = s.out.data();
-                s.z.avail_out = uInt(s.out.size());
-                if (failed_) break;
-            }
-            if (done || (flush == Z_NO_FLUSH && s.z.avail_in == 0 && s.z.avail_out > 0)) break;
+        if (!s.filling) {
+            s.filling = std::make_unique<Band>();
+            s.filling->filtered.reserve(size_t(std::min(kBandRows, height_ - rows_)) * (bytes + 1));
         }
+        std::vector<uint8_t>& f = s.filling->filtered;
+        f.push_back(2);  // filter type "up"
+        f.resize(f.size() + bytes);
+        FilterUp(f.data() + f.size() - bytes, cur, s.above.data(), bytes);
+        std::copy(cur, cur + bytes, s.above.begin());
+        ++rows_;
+        if (rows_ == height_ || f.size() == size_t(kBandRows) * (bytes + 1)) Launch();
 #else
         s.rgba.insert(s.rgba.end(), cur, cur + bytes);
-#endif
         ++rows_;
+#endif
     }
     return !failed_;
 }
+
+#ifdef FLATWALK_HAVE_ZLIB
+void PngWriter::Launch() {
+    Stream& s = *stream_;
+    if (s.flight.size() >= kMaxBandsInFlight) WriteOldest();
+    std::unique_ptr<Band> band = std::move(s.filling);
+    band->last = rows_ == height_;
+    Band* b = band.get();
+    try {
+        b->worker = std::thread([b] { b->Deflate(); });
+    } catch (const std::system_error&) {
+        b->Deflate();  // no thread to be had: deflated here
+    }
+    s.flight.push_back(std::move(band));
+}
+
+void PngWriter::WriteOldest() {
+    Stream& s = *stream_;
+    Band& b = *s.flight.front();
+    if (b.worker.joinable()) b.worker.join();
+    failed_ = failed_ || !b.ok || !PutChunk(file_, "IDAT", b.deflated.data(), b.deflated.size());
+    s.adler = adler32_combine(s.adler, b.adler, z_off_t(b.filteredBytes));
+    s.flight.pop_front();
+}
+#endif
 
 bool PngWriter::Finish() {
     if (!file_) return false;
     bool ok = !failed_ && rows_ == height_;
 #ifdef FLATWALK_HAVE_ZLIB
-    ok = ok && PutChunk(file_, "IEND", nullptr, 0);
+    while (!stream_->flight.empty()) WriteOldest();
+    uint8_t trailer[4];
+    PutBe32(trailer, uint32_t(stream_->adler));
+    ok = ok && !failed_ && PutChunk(file_, "IDAT", trailer, sizeof trailer) &&
+         PutChunk(file_, "IEND", nullptr, 0);
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
 #else

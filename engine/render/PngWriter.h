@@ -1,6 +1,8 @@
 #pragma once
 // A PNG written row by row, top row first: a screenshot read back from the GPU in strips goes
-// into the file as it comes, so no copy of the whole picture is ever held in memory.
+// into the file as it comes, so no copy of the whole picture is ever held in memory. The rows are
+// filtered as they come and deflated in bands of 64 on other threads, a few bands at a time, so
+// the deflate (most of a screenshot's cost) runs on several cores beside the read-back.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,12 @@ class PngWriter {
     struct Stream;  // the deflate state (PngWriter.cpp)
 
   private:
+    /// Hands the filled band to a thread of its own, first writing the oldest band out when
+    /// enough are being deflated already.
+    void Launch();
+    /// Waits for the oldest band in flight and writes it as an IDAT chunk.
+    void WriteOldest();
+
     std::string path_;
     std::FILE* file_ = nullptr;
     std::unique_ptr<Stream> stream_;
