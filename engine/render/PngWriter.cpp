@@ -19,11 +19,11 @@ namespace fw {
 #ifdef FLATWALK_HAVE_ZLIB
 namespace {
 
-// Rows go into bands of this many, each deflated on its own thread while the next rows come in.
-constexpr int kBandRows = 64;
+// Rows go into bands of this many, each deflated on its own thread while the next rows come in
+// (at 750 pixels a band's rows are 96 KB).
+constexpr int kBandRows = 32;
 // Bands being deflated at once: enough cores to keep the deflate off the critical path, few enough
-// that the bands in flight stay small beside the picture (a band's rows are 190 KB at 750 pixels,
-// its deflate state 64 KB, its output a fraction of its rows).
+// that the bands in flight (rows, deflate state of 64 KB, output) stay under a megabyte.
 constexpr unsigned kMaxBandsInFlight = 4;
 // Raw deflate with an 8 KB window and a small hash: a band is only 64 rows, and the state per
 // band is 64 KB instead of zlib's default 260 KB. The zlib header says so (CINFO 5).
@@ -61,22 +61,30 @@ void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint
 struct Band {
     std::vector<uint8_t> filtered;
     std::vector<uint8_t> deflated;
+    z_stream z{};
+    bool live = false;         // deflateInit succeeded; deflateEnd is due
     uLong adler = 1;           // Adler-32 of `filtered`
     size_t filteredBytes = 0;  // how many bytes `filtered` held
     bool last = false;
     bool ok = false;  // zlib accepted every call
     std::thread worker;
 
-    void Deflate() {
+    // The deflate state and room for the output are made (and the state ended) on the writer's
+    // thread, so that they come from and go back to its heap: a thread of its own would leave
+    // them in a heap of its own, resident after the thread has gone.
+    void Prepare() {
         filteredBytes = filtered.size();
+        live =
+            deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+        deflated.reserve(filteredBytes / 4 + 1024);  // rows deflate to a small fraction of their size
+    }
+    void Deflate() {
         adler = adler32(1, filtered.data(), uInt(filteredBytes));
-        z_stream z{};
-        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-            return;
+        if (!live) return;
         z.next_in = filtered.data();
-        z.avail_in = uInt(filtered.size());
+        z.avail_in = uInt(filteredBytes);
         const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-        uint8_t out[16 * 1024];  // the output grows by what deflate gives, a fraction of the rows
+        uint8_t out[16 * 1024];
         for (;;) {
             z.next_out = out;
             z.avail_out = sizeof out;
@@ -90,8 +98,14 @@ struct Band {
                 break;
             }
         }
-        deflateEnd(&z);
-        std::vector<uint8_t>().swap(filtered);  // the rows are not needed any more
+    }
+    void End() {
+        if (live) deflateEnd(&z);
+        live = false;
+    }
+    ~Band() {
+        if (worker.joinable()) worker.join();
+        End();
     }
 };
 
@@ -102,11 +116,6 @@ struct PngWriter::Stream {
     std::unique_ptr<Band> filling;             // the band taking rows
     std::deque<std::unique_ptr<Band>> flight;  // bands being deflated, oldest first
     uLong adler = 1;                           // of the bands written so far
-
-    ~Stream() {
-        for (auto& b : flight)
-            if (b->worker.joinable()) b->worker.join();
-    }
 };
 #else
 // Without zlib the rows are gathered and stb writes the file at the end.
@@ -191,6 +200,7 @@ void PngWriter::Launch() {
     if (s.flight.size() >= kMaxBandsInFlight) WriteOldest();
     std::unique_ptr<Band> band = std::move(s.filling);
     band->last = rows_ == height_;
+    band->Prepare();
     Band* b = band.get();
     try {
         b->worker = std::thread([b] { b->Deflate(); });
@@ -204,6 +214,7 @@ void PngWriter::WriteOldest() {
     Stream& s = *stream_;
     Band& b = *s.flight.front();
     if (b.worker.joinable()) b.worker.join();
+    b.End();
     failed_ = failed_ || !b.ok || !PutChunk(file_, "IDAT", b.deflated.data(), b.deflated.size());
     s.adler = adler32_combine(s.adler, b.adler, z_off_t(b.filteredBytes));
     s.flight.pop_front();

@@ -1,7 +1,7 @@
 #pragma once
 // A PNG written row by row, top row first: a screenshot read back from the GPU in strips goes
 // into the file as it comes, so no copy of the whole picture is ever held in memory. The rows are
-// filtered as they come and deflated in bands of 64 on other threads, a few bands at a time, so
+// filtered as they come and deflated in bands of 32 on other threads, a few bands at a time, so
 // the deflate (most of a screenshot's cost) runs on several cores beside the read-back.
 
 #include <cstddef>
