@@ -164,8 +164,11 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     }
 
     // Mesa and SDL video stay loaded to the end of the process once used: unloading them midway
-    // costs a second start-up and leaves their globals reading as leaks.
-    if (!o.headless || !o.screenshot.empty() || o.draw) fw::Window::KeepDriverLoaded(o.headless);
+    // costs a second start-up and leaves their globals reading as leaks. A headless run that draws
+    // starts the offscreen driver on another thread first, so that it loads while the game boots.
+    const bool drawsOffscreen = o.headless && (!o.screenshot.empty() || o.draw);
+    if (drawsOffscreen) fw::Window::PreloadOffscreenDriver();
+    if (!o.headless) fw::Window::KeepDriverLoaded(false);
 
     int exitCode = 0;
     fw::FrameStats stats;
@@ -197,6 +200,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         // --draw: headless frames go through the renderer into an offscreen surface of --size.
         std::unique_ptr<fw::Window> offscreen;
         if (o.headless && o.draw) {
+            fw::Window::KeepDriverLoaded(true);
             offscreen = fw::Window::Create(fw::WindowMode::Offscreen, o.width, o.height);
             if (offscreen && !engine.Service<fw::Renderer>().Start()) offscreen.reset();
             if (offscreen) {
@@ -229,6 +233,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;
 
         // The last frame as it stands, before the game is torn down.
+        if (drawsOffscreen) fw::Window::KeepDriverLoaded(true);
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
             exitCode = 1;
 

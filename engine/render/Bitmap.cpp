@@ -1,7 +1,11 @@
 #include "engine/render/Bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -69,9 +73,72 @@ void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] - above[i]);
 }
 
-// Streams a PNG into `f`: every row with the "up" filter (cheap, and it compresses flat UI areas
-// well), deflated at the fastest level into IDAT chunks of at most 256 KB, so no compressed copy
-// of the whole image is ever held.
+// One horizontal band of a PNG's filtered rows, deflated on its own as raw deflate data: every
+// band but the last ends in a sync flush (a byte boundary, no final block), the last one finishes
+// the stream. Joined in order behind a zlib header, the bands are one valid zlib stream whose
+// Adler-32 is the bands' sums combined; so bands can be deflated at the same time on several cores
+// while the file stays an ordinary PNG that any decoder reads.
+struct Band {
+    int first = 0, end = 0;         // rows [first, end), top row 0
+    std::vector<uint8_t> deflated;  // raw deflate data of the band
+    uLong adler = 1;                // Adler-32 of the band's filtered bytes
+    z_off_t filteredBytes = 0;      // how many bytes went in
+    bool ok = false;                // zlib accepted every call
+};
+
+// Filters the band's rows ("up": each byte less the byte above it; the top row of the image as it
+// stands) and deflates them at the fastest level.
+void DeflateBand(const Bitmap& image, RowOrder order, bool last, Band& band) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    const size_t stride = size_t(image.width) * 4;
+    auto row = [&](int y) {
+        const int src = order == RowOrder::TopFirst ? y : image.height - 1 - y;
+        return image.rgba.data() + size_t(src) * stride;
+    };
+    std::vector<uint8_t> line(stride + 1), out(64 * 1024);
+    line[0] = 2;  // filter type "up"
+    bool ok = true;
+    for (int y = band.first; y < band.end && ok; ++y) {
+        const uint8_t* cur = row(y);
+        if (y == 0) {
+            std::copy(cur, cur + stride, line.begin() + 1);
+        } else {
+            FilterUp(line.data() + 1, cur, row(y - 1), stride);
+        }
+        band.adler = adler32(band.adler, line.data(), uInt(line.size()));
+        band.filteredBytes += z_off_t(line.size());
+        z.next_in = line.data();
+        z.avail_in = uInt(line.size());
+        const int flush = y + 1 < band.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            const int rc = deflate(&z, flush);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+                ok = false;
+                break;
+            }
+            band.deflated.insert(band.deflated.end(), out.data(), out.data() + (out.size() - z.avail_out));
+            // Done with the row once zlib has taken it all and had room to spare (for a sync
+            // flush, spare room means the flushed output is complete); the finish ends the stream.
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) break;
+        }
+    }
+    deflateEnd(&z);
+    band.ok = ok;
+}
+
+// How many bands to deflate at once: one per core up to 8, and at least 64 rows each, so that a
+// small image is not cut up for nothing.
+int BandCount(int height) {
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return std::clamp(height / 64, 1, cores);
+}
+
+// Writes a PNG into `f`: the rows filtered "up" (cheap, and it compresses flat UI areas well) and
+// deflated at the fastest level, in bands on several threads. A band whose thread cannot be
+// started is deflated on this one.
 bool EncodePng(FILE* f, const Bitmap& image, RowOrder order) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     uint8_t header[13];
@@ -81,43 +148,35 @@ bool EncodePng(FILE* f, const Bitmap& image, RowOrder order) {
     std::copy(format, format + 5, header + 8);
     if (std::fwrite(kSignature, 1, 8, f) != 8 || !PutChunk(f, "IHDR", header, sizeof header)) return false;
 
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) return false;
-    const size_t stride = size_t(image.width) * 4;
-    std::vector<uint8_t> line(stride + 1), out(256 * 1024);
-    line[0] = 2;  // filter type "up"
-    auto row = [&](int y) {
-        const int src = order == RowOrder::TopFirst ? y : image.height - 1 - y;
-        return image.rgba.data() + size_t(src) * stride;
-    };
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    bool ok = true;
-    for (int y = 0; y < image.height && ok; ++y) {
-        const uint8_t* cur = row(y);
-        if (y == 0) {
-            std::copy(cur, cur + stride, line.begin() + 1);
-        } else {
-            FilterUp(line.data() + 1, cur, row(y - 1), stride);
-        }
-        z.next_in = line.data();
-        z.avail_in = uInt(line.size());
-        const int flush = y == image.height - 1 ? Z_FINISH : Z_NO_FLUSH;
-        for (;;) {
-            const int rc = deflate(&z, flush);
-            const bool done = rc == Z_STREAM_END;
-            if (rc != Z_OK && !done && rc != Z_BUF_ERROR) ok = false;
-            if (!ok) break;
-            if (z.avail_out == 0 || done) {
-                ok = PutChunk(f, "IDAT", out.data(), out.size() - z.avail_out);
-                z.next_out = out.data();
-                z.avail_out = uInt(out.size());
-            }
-            if (done || (flush == Z_NO_FLUSH && z.avail_in == 0 && z.avail_out > 0)) break;
+    const int count = BandCount(image.height);
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        bands[size_t(i)].first = int(int64_t(image.height) * i / count);
+        bands[size_t(i)].end = int(int64_t(image.height) * (i + 1) / count);
+    }
+    std::vector<std::thread> workers;
+    for (int i = 1; i < count; ++i) {
+        Band& b = bands[size_t(i)];
+        const bool last = i == count - 1;
+        try {
+            workers.emplace_back([&image, order, last, &b] { DeflateBand(image, order, last, b); });
+        } catch (const std::system_error&) {
+            DeflateBand(image, order, last, b);
         }
     }
-    deflateEnd(&z);
-    return ok && PutChunk(f, "IEND", nullptr, 0);
+    DeflateBand(image, order, count == 1, bands[0]);
+    for (std::thread& t : workers) t.join();
+
+    static const uint8_t kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KB window, fastest level
+    bool ok = PutChunk(f, "IDAT", kZlibHeader, sizeof kZlibHeader);
+    uLong adler = 1;
+    for (const Band& b : bands) {
+        ok = ok && b.ok && PutChunk(f, "IDAT", b.deflated.data(), b.deflated.size());
+        adler = adler32_combine(adler, b.adler, b.filteredBytes);
+    }
+    uint8_t trailer[4];
+    PutBe32(trailer, uint32_t(adler));
+    return ok && PutChunk(f, "IDAT", trailer, sizeof trailer) && PutChunk(f, "IEND", nullptr, 0);
 }
 #endif
 

@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
+#include <zlib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
@@ -272,28 +276,61 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
 
-TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
-    Bitmap img;
-    img.width = 7;
-    img.height = 5;
-    for (int i = 0; i < img.width * img.height * 4; ++i) img.rgba.push_back(uint8_t(i * 37 + (i >> 3)));
-    Bitmap upsideDown = img;
-    upsideDown.FlipRows();
-    const auto dir = std::filesystem::path(FLATWALK_BINARY_DIR);
-    struct Case {
-        const Bitmap& pixels;
-        RowOrder order;
-        const char* file;
-    };
-    for (const Case& c : {Case{img, RowOrder::TopFirst, "png_top.png"},
-                          Case{upsideDown, RowOrder::BottomFirst, "png_bottom.png"}}) {
-        const std::string path = (dir / c.file).string();
-        ASSERT_TRUE(WritePng(path, c.pixels, c.order));
-        const Bitmap back = LoadBitmap(path);
-        EXPECT_EQ(back.width, img.width);
-        EXPECT_EQ(back.height, img.height);
-        EXPECT_EQ(back.rgba, img.rgba) << c.file;
+/// Whether the PNG file's IDAT chunks join into a zlib stream that inflates to exactly `bytes`
+/// bytes with a matching Adler-32 (zlib checks the sum; stb_image does not).
+bool ZlibStreamChecks(const std::string& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stream;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+        const size_t size = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+        if (file.compare(at + 4, 4, "IDAT") == 0) stream += file.substr(at + 8, size);
+        at += 12 + size;
     }
+    std::vector<Bytef> out(bytes + 1);
+    uLongf outSize = uLongf(out.size());
+    return uncompress(out.data(), &outSize, reinterpret_cast<const Bytef*>(stream.data()),
+                      uLong(stream.size())) == Z_OK &&
+           outSize == bytes;
+}
+
+TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
+    // A small image, and a tall one that is deflated in several bands: noise (stored almost
+    // literally), flat runs (long matches) and rows equal to the row above, across band edges.
+    auto make = [](int w, int h) {
+        Bitmap img;
+        img.width = w;
+        img.height = h;
+        for (int i = 0; i < w * h * 4; ++i) {
+            const int y = i / (w * 4);
+            img.rgba.push_back(y % 3 == 0   ? uint8_t(i * 37 + (i >> 3))
+                               : y % 3 == 1 ? uint8_t(y)
+                                            : img.rgba[size_t(i - w * 4)]);
+        }
+        return img;
+    };
+    const auto dir = std::filesystem::path(FLATWALK_BINARY_DIR);
+    for (const Bitmap& img : {make(7, 5), make(61, 517)}) {
+        Bitmap upsideDown = img;
+        upsideDown.FlipRows();
+        struct Case {
+            const Bitmap& pixels;
+            RowOrder order;
+            const char* file;
+        };
+        for (const Case& c : {Case{img, RowOrder::TopFirst, "png_top.png"},
+                              Case{upsideDown, RowOrder::BottomFirst, "png_bottom.png"}}) {
+            const std::string path = (dir / c.file).string();
+            ASSERT_TRUE(WritePng(path, c.pixels, c.order));
+            const Bitmap back = LoadBitmap(path);
+            EXPECT_EQ(back.width, img.width);
+            EXPECT_EQ(back.height, img.height);
+            EXPECT_EQ(back.rgba, img.rgba) << c.file << " " << img.width << " x " << img.height;
+            EXPECT_TRUE(ZlibStreamChecks(path, size_t(img.height) * (img.width * 4 + 1))) << c.file;
+        }
+    }
+    const Bitmap img = make(7, 5);
     LogCapture log;
     EXPECT_FALSE(WritePng((dir / "no_such_dir" / "x.png").string(), img));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
