@@ -4,9 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <ctime>
-#include <string>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -16,7 +13,6 @@
 #include "engine/ui/UISystem.h"
 
 namespace fw {
-std::string g_probe = getenv("FW_PROBE") ? getenv("FW_PROBE") : "";
 
 using namespace render;
 
@@ -181,33 +177,6 @@ bool Renderer::Start() {
         viewScale_ = lastDrawAt_ > 0 ? scale_.AddFrame(float(now - lastDrawAt_)) : scale_.scale();
         lastDrawAt_ = now;
         const Vector2 s = engine_.screenSize();
-        static int frameNo = 0;
-        ++frameNo;
-        if (getenv("FW_BENCH") && frameNo == atoi(getenv("FW_BENCH"))) {
-            std::vector<std::string> vars;
-            std::string all = getenv("FW_VARIANTS") ? getenv("FW_VARIANTS") : "none";
-            size_t a = 0;
-            while (true) { size_t b = all.find(',', a); vars.push_back(all.substr(a, b == std::string::npos ? b : b - a)); if (b == std::string::npos) break; a = b + 1; }
-            std::vector<std::vector<double>> t(vars.size());
-            for (int round = 0; round < 15; ++round)
-                for (size_t v = 0; v < vars.size(); ++v) {
-                    g_probe = vars[v];
-                    for (int k = 0; k < 10; ++k) {
-                        timespec c0, c1;
-                        const clockid_t clk = getenv("FW_WALL") ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID;
-                        clock_gettime(clk, &c0);
-                        DrawFrame(int(s.x), int(s.y));
-                        glFinish();
-                        clock_gettime(clk, &c1);
-                        t[v].push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) * 1e-6);
-                    }
-                }
-            for (size_t v = 0; v < vars.size(); ++v) {
-                std::sort(t[v].begin(), t[v].end());
-                fprintf(stderr, "BENCH %-8s median %.2f ms  p10 %.2f  p90 %.2f\n", vars[v].c_str(), t[v][t[v].size()/2], t[v][t[v].size()/10], t[v][t[v].size()*9/10]);
-            }
-            g_probe = getenv("FW_PROBE") ? getenv("FW_PROBE") : "";
-        }
         DrawFrame(int(s.x), int(s.y));
     });
     return true;
@@ -247,11 +216,8 @@ void Renderer::DrawFrame(int width, int height) {
     gpu_->instanceOrphan = true;
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
-    const char* probe = fw::g_probe.c_str();
-    if (!strchr(probe, 'S')) DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
-    else { glClearColor(0,0,0,1); glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT|GL_STENCIL_BUFFER_BIT); }
-    if (strchr(probe, 'L')) glFlush();
-    if (!strchr(probe, 'U')) DrawUI(width, height);  // finishes the scaled view before the overlay
+    DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
+    DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)
     glBindVertexArray(0);
 }

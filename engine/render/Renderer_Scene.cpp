@@ -2,7 +2,6 @@
 // things, then transparent meshes and particles.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
@@ -363,7 +362,7 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
             glVertexAttribPointer(
                 2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                 reinterpret_cast<void*>(uintptr_t(base + i * sizeof(MeshInstance) + k * 16)));
-        glDrawElementsInstanced(GL_TRIANGLES, strchr(g_probe.c_str(), 'K') ? std::min(m.indexCount, 36) : m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(j - i));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(j - i));
         ++counters_.drawCalls;
         i = j;
     }

@@ -3,8 +3,6 @@
 // scene.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cstdlib>
 
 #include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
@@ -208,21 +206,6 @@ void Renderer::DrawUI(int width, int height) {
     const Matrix4x4 proj =
         Matrix4x4::Ortho(0, float(width), 0, float(height), -10000, 10000) * Matrix4x4::Scale({1, 1, -1});
     glDisable(GL_DEPTH_TEST);
-    static int frameNo = 0;
-    ++frameNo;
-    if (getenv("FW_DUMP") && (frameNo == atoi(getenv("FW_DUMP")))) {
-        const auto& vs = g.ui.vertices();
-        for (const auto& run : g.ui.runs()) {
-            if (run.model >= 0) { const auto& m = g.uiModels[size_t(run.model)]; float a0=1e9,b0=1e9,a1=-1e9,b1=-1e9; for (const auto& d : m.items) { auto mm = Matrix4x4FromInstance(d.instance); for (int i=0;i<8;++i){ auto p = mm.MultiplyPoint3x4({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f}); a0=std::min(a0,p.x);b0=std::min(b0,p.y);a1=std::max(a1,p.x);b1=std::max(b1,p.y);} fprintf(stderr, "   item key %d reveal %d alpha %.2f z %.0f\n", d.meshKey, d.reveal, d.instance.color[3], d.instance.model[14]); } fprintf(stderr, "model %d items %zu box %.0f,%.0f-%.0f,%.0f alpha %.2f\n", run.model, m.items.size(), a0,b0,a1,b1, m.alpha); continue; }
-            double area = 0; float x0=1e9,y0=1e9,x1=-1e9,y1=-1e9;
-            for (size_t i = run.first; i + 2 < run.first + run.count; i += 3) {
-                const auto &a = vs[i], &b = vs[i+1], &c = vs[i+2];
-                area += std::fabs((b.x-a.x)*(c.y-a.y)-(c.x-a.x)*(b.y-a.y))/2;
-                for (auto* v : {&a,&b,&c}) { x0=std::min(x0,v->x);y0=std::min(y0,v->y);x1=std::max(x1,v->x);y1=std::max(y1,v->y);}
-            }
-            fprintf(stderr, "run tex %u alpha %d verts %zu area %.0f box %.0f,%.0f-%.0f,%.0f col %d,%d,%d,%d\n", run.texture, run.alphaTexture, run.count, area, x0,y0,x1,y1, run.count?vs[run.first].r:0,run.count?vs[run.first].g:0,run.count?vs[run.first].b:0,run.count?vs[run.first].a:0);
-        }
-    }
     DrawUiBatch(proj, true);
 }
 
@@ -247,12 +230,9 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* uiState = nullptr;  // the UI program bound, if any
     for (const UiBatch::Run& run : g.ui.runs()) {
-        const char* probe = fw::g_probe.c_str();
-        if (run.model >= 0 && strchr(probe, 'M')) continue;
-        if (run.model < 0 && run.count && strchr(probe, 'Q')) continue;
         if (run.model >= 0) {
             const UiModel& m = g.uiModels[size_t(run.model)];
-            if (overlay && !strchr(probe, 'C')) {
+            if (overlay) {
                 // Each model has a depth buffer of its own, cleared only where it is drawn.
                 float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
                 for (const DrawItem& d : m.items) {
@@ -275,22 +255,15 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
             // and fading models share one pipeline state.
             glEnable(GL_DEPTH_TEST);
             glDepthMask(GL_TRUE);
-            if (strchr(probe, 'E')) glDisable(GL_DEPTH_TEST);
-            if (strchr(probe, 'F')) glDisable(GL_BLEND);
-            if (strchr(probe, 'H')) { const_cast<UiModel&>(m).items.resize(1); }
-            if (!strchr(probe, 'D')) DrawInstances(m.items, projection,
+            DrawInstances(m.items, projection,
                           overlay ? settings_.uiLightDirection : settings_.lightDirection);
             if (overlay) glDisable(GL_DEPTH_TEST);
-            glEnable(GL_BLEND);
             glDepthMask(overlay ? GL_TRUE : GL_FALSE);
             uiState = nullptr;
             continue;
         }
         if (!run.count) continue;
         const bool plain = !run.texture || run.texture == g.whiteTexture;
-        if (plain && strchr(probe, 'P')) continue;
-        if (!plain && run.alphaTexture && strchr(probe, 'G')) continue;
-        if (!plain && !run.alphaTexture && strchr(probe, 'T')) continue;
         ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
         if (program != uiState) {
             program->Use();

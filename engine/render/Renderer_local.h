@@ -23,7 +23,6 @@ class Transform;
 class MeshRenderer;
 }  // namespace fw
 
-namespace fw { extern std::string g_probe; }
 namespace fw::render {
 
 /// One mesh instance as the lit shader reads it (attribute locations 2..8).
