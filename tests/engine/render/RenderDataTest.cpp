@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/PoseTable.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/VectorIcon.h"
@@ -71,6 +72,39 @@ TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
             EXPECT_GE(v.y, r.y0 - 1e-3f);
             EXPECT_LE(v.y, r.y1 + 1e-3f);
         }
+    }
+}
+
+TEST(PrimitiveMeshTest, EveryTriangleEndsOnAVertexCarryingItsOwnFacetsNormal) {
+    // Flat shading takes a triangle's colour from its last vertex: with shared vertices, a wrong
+    // one would light the facet as its neighbour (15 degrees off) or face it inward.
+    struct Case {
+        MeshShape shape;
+        float capsuleHeight;
+    };
+    for (const Case& c : {Case{MeshShape::Box, 2}, Case{MeshShape::Sphere, 2}, Case{MeshShape::Cylinder, 2},
+                          Case{MeshShape::Capsule, 1.2f}, Case{MeshShape::Capsule, 3.1f}}) {
+        const MeshData m = BuildPrimitiveMesh(c.shape, c.capsuleHeight);
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        float area = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vector3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                          d = m.vertices[m.indices[i + 2]].position;
+            const Vector3 cross = Vector3::Cross(b - a, d - a);
+            ASSERT_GT(cross.magnitude(), 1e-7f)
+                << "shape " << int(c.shape) << ": triangle " << i / 3 << " has no area";
+            area += cross.magnitude() * 0.5f;
+            const Vector3 n = m.vertices[m.indices[i + 2]].normal;
+            EXPECT_GT(Vector3::Dot(cross.normalized(), n), std::cos(2 * Mathf::Deg2Rad))
+                << "shape " << int(c.shape) << ": triangle " << i / 3;
+        }
+        // The surface is whole: within the faceting of the round shapes' areas.
+        const float kPi = Mathf::PI;
+        const float expected = c.shape == MeshShape::Box        ? 6
+                               : c.shape == MeshShape::Sphere   ? kPi
+                               : c.shape == MeshShape::Cylinder ? 1.5f * kPi
+                                                                : kPi + kPi * (c.capsuleHeight - 1);
+        EXPECT_NEAR(area, expected, expected * 0.03f) << "shape " << int(c.shape);
     }
 }
 
