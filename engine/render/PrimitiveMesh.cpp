@@ -6,9 +6,6 @@
 namespace fw {
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 12;     // from pole to pole of a sphere
-
 void AddQuad(MeshData& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
     // a, b, c, d counter-clockwise seen from the side `n` points to.
     const auto base = uint16_t(m.vertices.size());
@@ -34,30 +31,30 @@ void BuildBox(MeshData& m) {
 /// end on the vertex at its own (ring, segment) corner, which carries that quad's normal. That is
 /// under a third of the vertices of four per quad for the same triangles and the same pixels. The
 /// triangles that collapse to a point at a pole are left out.
-void BuildLathe(MeshData& m, const std::vector<Vector4>& profile) {
+void BuildLathe(MeshData& m, const std::vector<Vector4>& profile, int segments) {
     auto point = [&](size_t r, int s, Vector3& p, Vector3& n) {
-        const float a = 2 * Mathf::PI * float(s) / kSegments;
+        const float a = 2 * Mathf::PI * float(s) / float(segments);
         const float c = std::cos(a), sn = std::sin(a);
         p = {profile[r].x * c, profile[r].y, profile[r].x * sn};
         n = Vector3{profile[r].z * c, profile[r].w, profile[r].z * sn}.normalized();
     };
     const size_t rows = profile.size();
-    constexpr int cols = kSegments + 1;  // the seam's column is its own: its angle is 2 pi, not 0
+    const size_t cols = size_t(segments) + 1;  // the seam's column is its own: its angle is 2 pi, not 0
     std::vector<Vector3> pos(rows * cols), nrm(rows * cols);
     for (size_t r = 0; r < rows; ++r)
-        for (int s = 0; s < cols; ++s) point(r, s, pos[r * cols + size_t(s)], nrm[r * cols + size_t(s)]);
+        for (int s = 0; s < int(cols); ++s) point(r, s, pos[r * cols + size_t(s)], nrm[r * cols + size_t(s)]);
     const auto base = uint16_t(m.vertices.size());
     for (size_t r = 0; r < rows; ++r)
-        for (int s = 0; s < cols; ++s) {
+        for (int s = 0; s < int(cols); ++s) {
             const size_t i = r * cols + size_t(s);
             Vector3 n{0, 1, 0};  // the top row and the seam column end no triangle
-            if (r + 1 < rows && s < kSegments)
+            if (r + 1 < rows && s < segments)
                 n = (nrm[i] + nrm[i + 1] + nrm[i + cols] + nrm[i + cols + 1]).normalized();
             m.vertices.push_back({pos[i], n});
         }
     auto degenerate = [&](size_t a, size_t b) { return (pos[a] - pos[b]).sqrMagnitude() < 1e-12f; };
     for (size_t r = 0; r + 1 < rows; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             // Corners p0 (this ring, this angle), p1 (the next angle), q0 and q1 on the next ring:
             // p0, q0, q1, p1 wind counter-clockwise seen from outside (the angle runs from +x
             // toward +z, clockwise about +y). Both triangles end on p0.
@@ -69,15 +66,15 @@ void BuildLathe(MeshData& m, const std::vector<Vector4>& profile) {
         }
 }
 
-void BuildDisc(MeshData& m, float y, float r, bool up) {
+void BuildDisc(MeshData& m, float y, float r, bool up, int segments) {
     const auto centre = uint16_t(m.vertices.size());
     const Vector3 n{0, up ? 1.0f : -1.0f, 0};
     m.vertices.push_back({{0, y, 0}, n});
-    for (int s = 0; s <= kSegments; ++s) {
-        const float a = 2 * Mathf::PI * float(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2 * Mathf::PI * float(s) / float(segments);
         m.vertices.push_back({{r * std::cos(a), y, r * std::sin(a)}, n});
     }
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
         const auto a = uint16_t(centre + 1 + s), b = uint16_t(a + 1);
         if (up) {
             for (uint16_t i : {centre, b, a}) m.indices.push_back(i);
@@ -87,9 +84,9 @@ void BuildDisc(MeshData& m, float y, float r, bool up) {
     }
 }
 
-/// Half-sphere rings of radius 0.5 around y = yc, from the pole (top or bottom) to the equator.
-void AppendHemisphere(std::vector<Vector4>& profile, float yc, bool top) {
-    const int half = kRings / 2;
+/// Half-sphere rings of radius 0.5 around y = yc, from the pole (top or bottom) to the equator:
+/// `half` steps of latitude.
+void AppendHemisphere(std::vector<Vector4>& profile, float yc, bool top, int half) {
     for (int i = 0; i <= half; ++i) {
         // Bottom: angle from -90 (pole) up to 0; top: from 0 up to +90 (pole).
         const float deg = top ? 90.0f * float(i) / half : -90.0f + 90.0f * float(i) / half;
@@ -101,7 +98,16 @@ void AppendHemisphere(std::vector<Vector4>& profile, float yc, bool top) {
 
 }  // namespace
 
-MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight) {
+int RoundMeshSegments(float pixels) {
+    // The facets around a round mesh stay about 6 pixels long or shorter at every step.
+    if (!(pixels < 32)) return kRoundSegments;
+    if (pixels >= 20) return 16;
+    return pixels >= 12 ? 12 : 8;
+}
+
+MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight, int segments) {
+    // A multiple of 4, so a sphere's rings (half the segments) split into two equal hemispheres.
+    const int seg = std::clamp(segments / 4 * 4, 8, kRoundSegments), half = seg / 4;
     MeshData m;
     switch (shape) {
         case MeshShape::Box:
@@ -109,24 +115,24 @@ MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight) {
             break;
         case MeshShape::Sphere: {
             std::vector<Vector4> profile;
-            AppendHemisphere(profile, 0, false);
+            AppendHemisphere(profile, 0, false, half);
             profile.pop_back();
-            AppendHemisphere(profile, 0, true);
-            BuildLathe(m, profile);
+            AppendHemisphere(profile, 0, true, half);
+            BuildLathe(m, profile, seg);
             break;
         }
         case MeshShape::Cylinder:
-            BuildLathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}});
-            BuildDisc(m, 0.5f, 0.5f, true);
-            BuildDisc(m, -0.5f, 0.5f, false);
+            BuildLathe(m, {{0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}}, seg);
+            BuildDisc(m, 0.5f, 0.5f, true, seg);
+            BuildDisc(m, -0.5f, 0.5f, false, seg);
             break;
         case MeshShape::Capsule: {
             const float h = std::max(capsuleHeight, 1.0f);
             const float yc = (h - 1.0f) * 0.5f;  // centres of the end spheres
             std::vector<Vector4> profile;
-            AppendHemisphere(profile, -yc, false);
-            AppendHemisphere(profile, yc, true);
-            BuildLathe(m, profile);
+            AppendHemisphere(profile, -yc, false, half);
+            AppendHemisphere(profile, yc, true, half);
+            BuildLathe(m, profile, seg);
             break;
         }
         case MeshShape::Quad:

@@ -23,8 +23,18 @@ struct MeshData {
     std::vector<uint16_t> indices;  // triangles
 };
 
+/// Segments around the axis of a round mesh (sphere, cylinder, capsule) at full detail; a sphere
+/// has half as many rings from pole to pole.
+constexpr int kRoundSegments = 24;
+
+/// The segments a round mesh needs when its largest extent covers `pixels` on screen: full detail
+/// from 32 pixels up, fewer below, so no facet grows much past 6 pixels (at least 8 segments;
+/// NaN gives full detail).
+int RoundMeshSegments(float pixels);
+
 /// The mesh of `shape`; for a capsule, `capsuleHeight` is its total height in diameters (values
-/// below 1 are taken as 1, a sphere).
-MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight = 2.0f);
+/// below 1 are taken as 1, a sphere). Round shapes have `segments` around y (rounded down to a
+/// multiple of 4, 8 to kRoundSegments); boxes and quads ignore it.
+MeshData BuildPrimitiveMesh(MeshShape shape, float capsuleHeight = 2.0f, int segments = kRoundSegments);
 
 }  // namespace fw

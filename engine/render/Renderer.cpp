@@ -67,8 +67,10 @@ GLuint MakeQuadVao(GLuint cornerVbo, GLuint vbo) {
 GpuMesh& Renderer::Gpu::Mesh(int key) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    const auto shape = MeshShape(key / 1000);
-    const MeshData data = BuildPrimitiveMesh(shape, float(key % 1000) / 20.0f);
+    const auto shape = MeshShape(key % kMeshDetailStep / 1000);
+    const int segments = key / kMeshDetailStep;
+    const MeshData data =
+        BuildPrimitiveMesh(shape, float(key % 1000) / 20.0f, segments ? segments : kRoundSegments);
     GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glBindVertexArray(m.vao);

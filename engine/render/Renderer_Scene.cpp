@@ -28,6 +28,32 @@ int MeshKey(MeshShape shape, float capsuleHeight) {
     return k;
 }
 
+int DetailMeshKey(int meshKey, const MeshInstance& instance, const Matrix4x4& viewProjection,
+                  float viewportHeight) {
+    const auto shape = MeshShape(meshKey / 1000);
+    if (shape != MeshShape::Sphere && shape != MeshShape::Cylinder && shape != MeshShape::Capsule)
+        return meshKey;
+    const float* m = instance.model;
+    // The mesh's largest extent, in the view's units: the longest of the model's axes, a capsule's
+    // y axis times its height in diameters (the mesh carries that height).
+    float extent = 0;
+    for (int c = 0; c < 3; ++c) {
+        float len =
+            std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]);
+        if (c == 1 && shape == MeshShape::Capsule) len *= float(meshKey % 1000) / 20.0f;
+        extent = std::max(extent, len);
+    }
+    // Pixels per unit at the mesh's centre: the clip-space y row's length over w, in half the
+    // viewport's height (for an orthographic view w is 1).
+    const Matrix4x4& vp = viewProjection;
+    const float w = vp.at(3, 0) * m[12] + vp.at(3, 1) * m[13] + vp.at(3, 2) * m[14] + vp.at(3, 3);
+    const float row =
+        std::sqrt(vp.at(1, 0) * vp.at(1, 0) + vp.at(1, 1) * vp.at(1, 1) + vp.at(1, 2) * vp.at(1, 2));
+    if (!(w > 1e-4f)) return meshKey;
+    const int segments = RoundMeshSegments(extent * row / w * viewportHeight * 0.5f);
+    return segments < kRoundSegments ? meshKey + segments * kMeshDetailStep : meshKey;
+}
+
 Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeight) {
     Vector3 s = mr.size;
     capsuleHeight = 2;
@@ -339,11 +365,18 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
     // The engine's world is left-handed and the views mirror z, so outward faces wind clockwise.
     glFrontFace(GL_CW);
     const Vector3 l = lightDirection.normalized();
+    // Each instance's mesh at the detail its size on screen needs; a run of one mesh is drawn in
+    // one call, so neighbours in the list at one detail share it.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    g.detailKeys.clear();
+    for (const auto& d : items)
+        g.detailKeys.push_back(DetailMeshKey(d.meshKey, d.instance, viewProjection, float(viewport[3])));
+    const std::vector<int>& keys = g.detailKeys;
     ShaderProgram* bound = nullptr;
     for (size_t i = 0; i < items.size();) {
         size_t j = i;
-        while (j < items.size() && items[j].meshKey == items[i].meshKey && items[j].reveal == items[i].reveal)
-            ++j;
+        while (j < items.size() && keys[j] == keys[i] && items[j].reveal == items[i].reveal) ++j;
         ShaderProgram* program = items[i].reveal ? &g.revealProgram : &g.meshProgram;
         if (program != bound) {
             bound = program;
@@ -355,7 +388,7 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
             glUniform3f(program->Uniform("uAmbient"), settings_.ambientColor.r, settings_.ambientColor.g,
                         settings_.ambientColor.b);
         }
-        GpuMesh& m = g.Mesh(items[i].meshKey);
+        GpuMesh& m = g.Mesh(keys[i]);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         for (int k = 0; k < 7; ++k)

@@ -70,8 +70,18 @@ struct UiModel {
     Matrix4x4 modelSpace;  // the plane-reveal material's model space
 };
 
-/// Key of the GPU mesh for a shape (capsules by their height in diameters, in steps of 1/20).
+/// Key of the GPU mesh for a shape (capsules by their height in diameters, in steps of 1/20), at
+/// full detail.
 int MeshKey(MeshShape shape, float capsuleHeight);
+
+/// A key plus `segments * kMeshDetailStep` is the same mesh with fewer segments (0: full detail).
+constexpr int kMeshDetailStep = 100000;
+
+/// `meshKey` at the detail its instance needs: a round mesh that covers few pixels under
+/// `viewProjection` in a viewport `viewportHeight` pixels high gets fewer segments
+/// (RoundMeshSegments); boxes, quads, large meshes and meshes at or behind the eye keep the key.
+int DetailMeshKey(int meshKey, const MeshInstance& instance, const Matrix4x4& viewProjection,
+                  float viewportHeight);
 
 /// The world matrix of a mesh's shape inside its object: `center` and `size`.
 Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);
@@ -135,6 +145,7 @@ struct fw::Renderer::Gpu {
     std::vector<Color> silhouetteColors;        // the Silhouette colour of each, in the same order
     std::vector<render::DrawItem> xray;         // their flat copies for the hidden pixels
     std::vector<render::MeshInstance> upload;
+    std::vector<int> detailKeys;  // the mesh key of each instance of the current draw
     std::vector<render::DiscInstance> shadows;
     std::vector<render::DiscInstance> particles;
     render::UiBatch ui;

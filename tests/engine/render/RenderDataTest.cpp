@@ -17,6 +17,7 @@
 #include "engine/render/PoseTable.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderScale.h"
+#include "engine/render/Renderer_local.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/VectorIcon.h"
 
@@ -78,14 +79,21 @@ TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
 TEST(PrimitiveMeshTest, EveryTriangleEndsOnAVertexCarryingItsOwnFacetsNormal) {
     // Flat shading takes a triangle's colour from its last vertex: with shared vertices, a wrong
     // one would light the facet as its neighbour (15 degrees off) or face it inward.
+    // The same holds for the fewer segments of small meshes.
     struct Case {
         MeshShape shape;
         float capsuleHeight;
+        int segments = kRoundSegments;
     };
-    for (const Case& c : {Case{MeshShape::Box, 2}, Case{MeshShape::Sphere, 2}, Case{MeshShape::Cylinder, 2},
-                          Case{MeshShape::Capsule, 1.2f}, Case{MeshShape::Capsule, 3.1f}}) {
-        const MeshData m = BuildPrimitiveMesh(c.shape, c.capsuleHeight);
+    for (const Case& c :
+         {Case{MeshShape::Box, 2}, Case{MeshShape::Sphere, 2}, Case{MeshShape::Cylinder, 2},
+          Case{MeshShape::Capsule, 1.2f}, Case{MeshShape::Capsule, 3.1f}, Case{MeshShape::Sphere, 2, 8},
+          Case{MeshShape::Cylinder, 2, 12}, Case{MeshShape::Capsule, 3.1f, 16}}) {
+        const MeshData m = BuildPrimitiveMesh(c.shape, c.capsuleHeight, c.segments);
         ASSERT_EQ(m.indices.size() % 3, 0u);
+        // A facet's normal is the mean of its corners': off its plane by an eighth of the step
+        // between facets at most, where a neighbour's is a whole step off.
+        const float tolerance = std::max(2.0f, 360.0f / float(c.segments) / 8);
         float area = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const Vector3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
@@ -95,8 +103,8 @@ TEST(PrimitiveMeshTest, EveryTriangleEndsOnAVertexCarryingItsOwnFacetsNormal) {
                 << "shape " << int(c.shape) << ": triangle " << i / 3 << " has no area";
             area += cross.magnitude() * 0.5f;
             const Vector3 n = m.vertices[m.indices[i + 2]].normal;
-            EXPECT_GT(Vector3::Dot(cross.normalized(), n), std::cos(2 * Mathf::Deg2Rad))
-                << "shape " << int(c.shape) << ": triangle " << i / 3;
+            EXPECT_GT(Vector3::Dot(cross.normalized(), n), std::cos(tolerance * Mathf::Deg2Rad))
+                << "shape " << int(c.shape) << ", " << c.segments << " segments: triangle " << i / 3;
         }
         // The surface is whole: within the faceting of the round shapes' areas.
         const float kPi = Mathf::PI;
@@ -104,8 +112,52 @@ TEST(PrimitiveMeshTest, EveryTriangleEndsOnAVertexCarryingItsOwnFacetsNormal) {
                                : c.shape == MeshShape::Sphere   ? kPi
                                : c.shape == MeshShape::Cylinder ? 1.5f * kPi
                                                                 : kPi + kPi * (c.capsuleHeight - 1);
-        EXPECT_NEAR(area, expected, expected * 0.03f) << "shape " << int(c.shape);
+        // The coarsest sphere (8 segments, 4 rings) has 88% of the round area, 24 segments 99%.
+        EXPECT_NEAR(area, expected, expected * (c.segments < kRoundSegments ? 0.15f : 0.03f))
+            << "shape " << int(c.shape);
     }
+}
+
+TEST(PrimitiveMeshTest, ASmallRoundMeshOnScreenGetsFewerSegmentsAndOthersKeepTheirMesh) {
+    // Overlay UI: one unit is one pixel of a 1334-pixel-high view. A perspective view from the
+    // origin down -z, as OpenGL looks (w is the depth).
+    const float h = 1334;
+    const Matrix4x4 ortho = Matrix4x4::Ortho(0, 750, 0, h, -1000, 1000);
+    const Matrix4x4 persp = Matrix4x4::Perspective(60, 750 / h, 0.1f, 100);
+    struct Case {
+        const char* what;
+        MeshShape shape;
+        float capsuleHeight;
+        Matrix4x4 model, viewProjection;
+        int segments;  // 0: the full-detail key
+    };
+    const Case cases[] = {
+        {"10-pixel sphere", MeshShape::Sphere, 2,
+         Matrix4x4::TRS({300, 400, 0}, Quaternion::identity(), {10, 10, 10}), ortho, 8},
+        {"25-pixel cylinder", MeshShape::Cylinder, 2,
+         Matrix4x4::TRS({300, 400, 0}, Quaternion::identity(), {25, 5, 25}), ortho, 16},
+        {"100-pixel sphere", MeshShape::Sphere, 2,
+         Matrix4x4::TRS({300, 400, 0}, Quaternion::identity(), {100, 100, 100}), ortho, 0},
+        {"thin arm, long on screen", MeshShape::Capsule, 4,
+         Matrix4x4::TRS({300, 400, 0}, Quaternion::identity(), {20, 20, 20}), ortho, 0},
+        {"small box", MeshShape::Box, 2, Matrix4x4::TRS({300, 400, 0}, Quaternion::identity(), {5, 5, 5}),
+         ortho, 0},
+        {"far sphere", MeshShape::Sphere, 2,
+         Matrix4x4::TRS({0, 0, -50}, Quaternion::identity(), {0.3f, 0.3f, 0.3f}), persp, 8},
+        {"near sphere", MeshShape::Sphere, 2,
+         Matrix4x4::TRS({0, 0, -2}, Quaternion::identity(), {0.3f, 0.3f, 0.3f}), persp, 0},
+        {"behind the eye", MeshShape::Sphere, 2,
+         Matrix4x4::TRS({0, 0, 50}, Quaternion::identity(), {0.3f, 0.3f, 0.3f}), persp, 0},
+    };
+    for (const Case& c : cases) {
+        render::MeshInstance inst{};
+        std::memcpy(inst.model, c.model.m, sizeof inst.model);
+        const int key = render::MeshKey(c.shape, c.capsuleHeight);
+        EXPECT_EQ(render::DetailMeshKey(key, inst, c.viewProjection, h),
+                  key + c.segments * render::kMeshDetailStep)
+            << c.what;
+    }
+    EXPECT_EQ(RoundMeshSegments(std::nanf("")), kRoundSegments);
 }
 
 TEST(UiBatchTest, APlainQuadOnTheLastOneIsFoldedIntoItAndNothingElseIs) {
