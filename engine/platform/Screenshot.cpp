@@ -1,5 +1,8 @@
 #include "engine/platform/Screenshot.h"
 
+#include <system_error>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
@@ -22,10 +25,34 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
     Renderer& r = engine.Service<Renderer>();
     if (!r.Start()) return false;
     const Bitmap img = r.Capture(width, height, RowOrder::BottomFirst);
+    if (!img.valid()) {
+        r.Stop();
+        return false;
+    }
+    // The file is written while the context closes (the renderer's GL objects, the context and its
+    // rasteriser threads): each takes milliseconds, and neither needs the other. The writer does not
+    // log; its result is reported here once both are done.
+    bool written = false;
+    std::thread writer;
+#ifndef __EMSCRIPTEN__
+    try {
+        writer = std::thread([&] { written = WritePngSilently(path, img, RowOrder::BottomFirst); });
+    } catch (const std::system_error&) {
+        // No thread to be had: written in turn below.
+    }
+#endif
     r.Stop();
-    bool ok = img.valid() && WritePng(path, img, RowOrder::BottomFirst);
-    if (ok) Log::InfoF("screenshot: {} ({} x {})", path, width, height);
-    return ok;
+    window.reset();
+    if (writer.joinable())
+        writer.join();
+    else
+        written = WritePngSilently(path, img, RowOrder::BottomFirst);
+    if (!written) {
+        Log::ErrorF("png {}: cannot be written", path);
+        return false;
+    }
+    Log::InfoF("screenshot: {} ({} x {})", path, width, height);
+    return true;
 }
 
 }  // namespace fw

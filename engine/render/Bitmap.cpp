@@ -182,22 +182,27 @@ bool EncodePng(FILE* f, const Bitmap& image, RowOrder order) {
 
 }  // namespace
 
+bool WritePngSilently(const std::string& path, const Bitmap& image, RowOrder order) {
+    if (!image.valid()) return false;
+#ifdef FLATWALK_HAVE_ZLIB
+    FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && EncodePng(f, image, order);
+    ok = f && std::fclose(f) == 0 && ok;
+    return ok;
+#else
+    stbi_write_png_compression_level = 1;
+    stbi_flip_vertically_on_write(order == RowOrder::BottomFirst);
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
+#endif
+}
+
 bool WritePng(const std::string& path, const Bitmap& image, RowOrder order) {
     if (!image.valid()) {
         Log::ErrorF("png {}: nothing to write (empty image)", path);
         return false;
     }
-#ifdef FLATWALK_HAVE_ZLIB
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && EncodePng(f, image, order);
-    ok = f && std::fclose(f) == 0 && ok;
-#else
-    stbi_write_png_compression_level = 1;
-    stbi_flip_vertically_on_write(order == RowOrder::BottomFirst);
-    const bool ok =
-        stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
-#endif
-    if (!ok) {
+    if (!WritePngSilently(path, image, order)) {
         Log::ErrorF("png {}: cannot be written", path);
         return false;
     }
