@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
-#include <zlib.h>
 #include <nlohmann/json.hpp>
+#ifdef FLATWALK_HAVE_ZLIB
+#include <zlib.h>
+#endif
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -276,6 +278,7 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
 
+#ifdef FLATWALK_HAVE_ZLIB  // the web build writes through stb, without zlib
 /// Whether the PNG file's IDAT chunks join into a zlib stream that inflates to exactly `bytes`
 /// bytes with a matching Adler-32 (zlib checks the sum; stb_image does not).
 bool ZlibStreamChecks(const std::string& path, size_t bytes) {
@@ -294,6 +297,7 @@ bool ZlibStreamChecks(const std::string& path, size_t bytes) {
                       uLong(stream.size())) == Z_OK &&
            outSize == bytes;
 }
+#endif
 
 TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
     // A small image, and a tall one that is deflated in several bands: noise (stored almost
@@ -327,7 +331,9 @@ TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
             EXPECT_EQ(back.width, img.width);
             EXPECT_EQ(back.height, img.height);
             EXPECT_EQ(back.rgba, img.rgba) << c.file << " " << img.width << " x " << img.height;
+#ifdef FLATWALK_HAVE_ZLIB
             EXPECT_TRUE(ZlibStreamChecks(path, size_t(img.height) * (img.width * 4 + 1))) << c.file;
+#endif
         }
     }
     const Bitmap img = make(7, 5);
