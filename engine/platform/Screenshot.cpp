@@ -1,21 +1,35 @@
 #include "engine/platform/Screenshot.h"
 
-#include <system_error>
-#include <thread>
-
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 
 namespace fw {
+namespace {
+
+/// The frame read back in strips and written as it comes: the picture is never whole in memory.
+bool CaptureToPng(Renderer& r, const std::string& path, int width, int height) {
+    PngWriter png;
+    if (!png.Open(path, width, height)) return false;
+    bool written = true;
+    const bool drawn =
+        r.CaptureStrips(width, height, [&](const uint8_t* top, int count, std::ptrdiff_t stride) {
+            return written = png.AddRows(top, count, stride);
+        });
+    if (!drawn && written) {
+        png.Abandon();  // the capture has said why
+        return false;
+    }
+    return png.Finish();  // says so when a write failed
+}
+
+}  // namespace
 
 bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
     Renderer* running = engine.FindService<Renderer>();
-    if (running && running->started()) {
-        const Bitmap img = running->Capture(width, height, RowOrder::BottomFirst);
-        return img.valid() && WritePng(path, img, RowOrder::BottomFirst);
-    }
+    if (running && running->started()) return CaptureToPng(*running, path, width, height);
     // The window only provides the context; the frame goes into a framebuffer of the asked size.
     std::unique_ptr<Window> window = Window::Create(WindowMode::Offscreen, 16, 16);
     if (!window) {
@@ -24,35 +38,10 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
     }
     Renderer& r = engine.Service<Renderer>();
     if (!r.Start()) return false;
-    const Bitmap img = r.Capture(width, height, RowOrder::BottomFirst);
-    if (!img.valid()) {
-        r.Stop();
-        return false;
-    }
-    // The file is written while the context closes (the renderer's GL objects, the context and its
-    // rasteriser threads): each takes milliseconds, and neither needs the other. The writer does not
-    // log; its result is reported here once both are done.
-    bool written = false;
-    std::thread writer;
-#ifndef __EMSCRIPTEN__
-    try {
-        writer = std::thread([&] { written = WritePngSilently(path, img, RowOrder::BottomFirst); });
-    } catch (const std::system_error&) {
-        // No thread to be had: written in turn below.
-    }
-#endif
+    const bool ok = CaptureToPng(r, path, width, height);
     r.Stop();
-    window.reset();
-    if (writer.joinable())
-        writer.join();
-    else
-        written = WritePngSilently(path, img, RowOrder::BottomFirst);
-    if (!written) {
-        Log::ErrorF("png {}: cannot be written", path);
-        return false;
-    }
-    Log::InfoF("screenshot: {} ({} x {})", path, width, height);
-    return true;
+    if (ok) Log::InfoF("screenshot: {} ({} x {})", path, width, height);
+    return ok;
 }
 
 }  // namespace fw

@@ -33,8 +33,5 @@ enum class RowOrder { TopFirst, BottomFirst };
 /// cores; screenshots are for looking at), flipping it on the way when its rows are BottomFirst (as
 /// GL reads them); false with an error line when the image is empty or the file cannot be written.
 bool WritePng(const std::string& path, const Bitmap& image, RowOrder order = RowOrder::TopFirst);
-/// WritePng without the error line, for a writer on another thread (the log belongs to the main
-/// thread): false when the image is empty or the file cannot be written.
-bool WritePngSilently(const std::string& path, const Bitmap& image, RowOrder order = RowOrder::TopFirst);
 
 }  // namespace fw

@@ -8,11 +8,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-#ifdef FLATWALK_HAVE_ZLIB
+#ifdef FLATWALK_HAVE_ZLIB  // the web build writes PNGs with stb and has no zlib to check them with
 #include <zlib.h>
 #endif
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -169,6 +171,19 @@ TEST_F(ScreenshotTest, PreparingThePipelineStatesLeavesTheNextFrameAsItWouldHave
     EXPECT_TRUE(before.rgba == after.rgba) << "a state set for preparing leaked into the frame";
 }
 
+TEST_F(ScreenshotTest, TheFileWrittenStripByStripHoldsExactlyTheCapturedFrame) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    const Bitmap whole = r.Capture(kW, kH);  // one read of the whole frame
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "render_strips.png").string();
+    ASSERT_TRUE(SaveScreenshot(engine, path, kW, kH));  // the running renderer, read in strips
+    const Bitmap file = LoadBitmap(path);
+    ASSERT_TRUE(whole.valid() && file.valid());
+    EXPECT_TRUE(file.rgba == whole.rgba) << "a strip landed in the wrong rows or upside down";
+}
+
 TEST_F(ScreenshotTest, AScaledViewIsStretchedOverTheFrameUnderAFullResolutionHud) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);
@@ -278,7 +293,7 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
 
-#ifdef FLATWALK_HAVE_ZLIB  // the web build writes through stb, without zlib
+#ifdef FLATWALK_HAVE_ZLIB
 /// Whether the PNG file's IDAT chunks join into a zlib stream that inflates to exactly `bytes`
 /// bytes with a matching Adler-32 (zlib checks the sum; stb_image does not).
 bool ZlibStreamChecks(const std::string& path, size_t bytes) {
@@ -340,4 +355,20 @@ TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
     LogCapture log;
     EXPECT_FALSE(WritePng((dir / "no_such_dir" / "x.png").string(), img));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+}
+
+TEST(PngTest, APictureLeftShortOrOverfilledLeavesNoFile) {
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "png_short.png").string();
+    const std::vector<uint8_t> row(4 * 4, 200);
+    for (const int rows : {2, 4}) {  // of a 3-row picture
+        PngWriter png;
+        ASSERT_TRUE(png.Open(path, 4, 3));
+        bool added = true;
+        for (int i = 0; i < rows; ++i) added = png.AddRows(row.data(), 1, 0) && added;
+        EXPECT_EQ(added, rows <= 3);
+        LogCapture log;
+        EXPECT_FALSE(png.Finish()) << rows << " rows";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+        EXPECT_FALSE(std::filesystem::exists(path)) << "half a picture was left behind";
+    }
 }
