@@ -96,6 +96,22 @@ TEST_F(ObjectKitTest, HazardsAndPickupsCarryTheirParts) {
     EXPECT_EQ(a->tag(), "Animal");
     auto animal = std::make_shared<AnimalView>(a);
     ExpectStates(animal->animator.Get(), {"Attack"});
+    // A solid body the character cannot walk through, inside a larger trigger on the animal's own
+    // object: the touch that kills comes before the body stops the character.
+    auto* reach = a->GetComponent<fw::BoxCollider>();
+    ASSERT_NE(reach, nullptr);
+    EXPECT_TRUE(reach->isTrigger());
+    EXPECT_TRUE(animal->trigger);
+    auto* body = a->transform()->Find("Solid")->gameObject()->GetComponent<fw::BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isTrigger());
+    const fw::Vector3 reachLo = reach->center() - reach->size() * 0.5f,
+                      reachHi = reach->center() + reach->size() * 0.5f;
+    const fw::Vector3 bodyLo = body->center() - body->size() * 0.5f,
+                      bodyHi = body->center() + body->size() * 0.5f;
+    EXPECT_TRUE(reachLo.x < bodyLo.x && reachLo.z < bodyLo.z && reachHi.x > bodyHi.x &&
+                reachHi.y > bodyHi.y && reachHi.z > bodyHi.z)
+        << "the trigger must enclose the solid body (but for its floor)";
 
     fw::SceneObject* c = Make("Kit/Coin");
     EXPECT_EQ(c->tag(), "Coin");
