@@ -2,10 +2,10 @@
 // page (flatwalk.html) passes its URL's query as the command line (?seed=3&ads=instant), so the
 // game options are the desktop's; the content comes from the page's data package at /content.
 //
-// The browser cannot block, so there is no loop here: main asks for the stored saves, makes the
-// canvas's renderer while the browser reads them from IndexedDB, and returns; once they are in
-// the game starts and the browser calls Frame() once per display refresh
-// (emscripten_set_main_loop).
+// The browser cannot block, so there is no loop here: main asks for the stored saves and returns;
+// the canvas's renderer is made once the page has warmed the browser's GPU side, while the
+// browser reads the saves from IndexedDB; once both are in the game starts and the browser calls
+// Frame() once per display refresh (emscripten_set_main_loop).
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -128,6 +128,10 @@ void Frame() {
             "loaded at {:.0f} ms, game started at {:.0f} ms)",
             nowMs, app.canvasMs, app.rendererMs, app.storageMs, app.gameMs);
         fw::web::WebPage::ReportFirstFrame();
+        // The sound device (the page's audio context) opens after the first frame: making it takes
+        // the browser tens of milliseconds, and nothing can be heard before the first touch anyway,
+        // since the context starts suspended until the page resumes it on that touch.
+        engine.Service<fw::Audio>().OpenDevice();
     }
 }
 
@@ -157,15 +161,12 @@ bool StartRenderer() {
         return false;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
-    // The page's audio context starts suspended; the page resumes it on the first touch.
-    engine.Service<fw::Audio>().OpenDevice();
     return true;
 }
 
 void StartGame(bool storageOk, const std::string& storageError) {
     WebApp& app = *g_app;
     fw::Engine& engine = *app.engine;
-    app.storageMs = fw::web::WebPage::NowMilliseconds();
     if (!storageOk)
         fw::Log::ErrorF(
             "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
@@ -244,19 +245,23 @@ int main(int argc, char** argv) {
     } else {
         app.options = r.options;
     }
-    // The saves are asked for first: IndexedDB reads them while the renderer is made, and the
-    // game starts when both are done, never without a renderer.
+    // The saves are asked for first: IndexedDB reads them while the browser's GPU side starts up
+    // (the page warms it in a worker) and the renderer is made. The game starts when both are
+    // done, never without a renderer.
     static bool rendererTried = false, rendererOk = false, storageIn = false, storageOk = false;
     static std::string storageError;
     fw::web::MountPersistentFolder(kSaveFolder, [](bool ok, const std::string& error) {
+        g_app->storageMs = fw::web::WebPage::NowMilliseconds();
         storageIn = true;
         storageOk = ok;
         storageError = error;
         if (rendererTried && rendererOk) StartGame(storageOk, storageError);
     });
-    rendererOk = StartRenderer();
-    rendererTried = true;
-    if (storageIn && rendererOk) StartGame(storageOk, storageError);
+    fw::web::WebPage::WhenGpuWarm([] {
+        rendererOk = StartRenderer();
+        rendererTried = true;
+        if (storageIn && rendererOk) StartGame(storageOk, storageError);
+    });
     return 0;
 }
 
