@@ -2,10 +2,10 @@
 // page (flatwalk.html) passes its URL's query as the command line (?seed=3&ads=instant), so the
 // game options are the desktop's; the content comes from the page's data package at /content.
 //
-// The browser cannot block, so there is no loop here: main asks for the stored saves and returns;
-// the canvas's renderer is made once the page has warmed the browser's GPU side, while the
-// browser reads the saves from IndexedDB; once both are in the game starts and the browser calls
-// Frame() once per display refresh (emscripten_set_main_loop).
+// The browser cannot block, so there is no loop here: main asks for the stored saves, makes the
+// canvas's renderer (on the WebGL context the page made while the code compiled) while the
+// browser reads them from IndexedDB, and returns; once they are in the game starts and the
+// browser calls Frame() once per display refresh (emscripten_set_main_loop).
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -245,9 +245,8 @@ int main(int argc, char** argv) {
     } else {
         app.options = r.options;
     }
-    // The saves are asked for first: IndexedDB reads them while the browser's GPU side starts up
-    // (the page warms it in a worker) and the renderer is made. The game starts when both are
-    // done, never without a renderer.
+    // The saves are asked for first: IndexedDB reads them while the renderer is made, and the
+    // game starts when both are done, never without a renderer.
     static bool rendererTried = false, rendererOk = false, storageIn = false, storageOk = false;
     static std::string storageError;
     fw::web::MountPersistentFolder(kSaveFolder, [](bool ok, const std::string& error) {
@@ -257,11 +256,9 @@ int main(int argc, char** argv) {
         storageError = error;
         if (rendererTried && rendererOk) StartGame(storageOk, storageError);
     });
-    fw::web::WebPage::WhenGpuWarm([] {
-        rendererOk = StartRenderer();
-        rendererTried = true;
-        if (storageIn && rendererOk) StartGame(storageOk, storageError);
-    });
+    rendererOk = StartRenderer();
+    rendererTried = true;
+    if (storageIn && rendererOk) StartGame(storageOk, storageError);
     return 0;
 }
 

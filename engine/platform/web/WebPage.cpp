@@ -15,7 +15,6 @@ namespace {
 Engine* g_engine = nullptr;
 std::function<void()> g_onHide;
 bool g_hidden = false;
-std::function<void()> g_onGpuWarm;
 
 }  // namespace
 
@@ -36,12 +35,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fw_web_page_leaving() {
     if (g_onHide) g_onHide();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void fw_web_page_gpu_warm() {
-    std::function<void()> then = std::move(g_onGpuWarm);
-    g_onGpuWarm = nullptr;
-    if (then) then();
-}
-
 // clang-format off
 EM_JS(void, fw_web_page_listen, (void), {
     document.addEventListener('visibilitychange', function() {
@@ -57,16 +50,6 @@ EM_JS(void, fw_web_page_message, (const char* text), {
     var t = UTF8ToString(text);
     if (typeof Module !== 'undefined' && Module.showMessage) Module.showMessage(t);
     else console.error(t);
-});
-
-// Settled or not, the promise lets the game go on: it only ever waits for the GPU to be warm.
-EM_JS(void, fw_web_page_wait_gpu_warm, (void), {
-    var warm = typeof Module !== 'undefined' && Module.gpuWarm;
-    if (warm && typeof warm.then === 'function') {
-        warm.then(function() { _fw_web_page_gpu_warm(); }, function() { _fw_web_page_gpu_warm(); });
-    } else {
-        _fw_web_page_gpu_warm();
-    }
 });
 
 EM_JS(void, fw_web_page_first_frame, (void), {
@@ -90,11 +73,6 @@ void WebPage::ShowMessage(const std::string& text) {
 
 void WebPage::ReportFirstFrame() {
     fw_web_page_first_frame();
-}
-
-void WebPage::WhenGpuWarm(std::function<void()> then) {
-    g_onGpuWarm = std::move(then);
-    fw_web_page_wait_gpu_warm();
 }
 
 double WebPage::NowMilliseconds() {

@@ -28,10 +28,6 @@ class WebPage {
     static void ShowMessage(const std::string& text);
     /// Tells the page the first frame is drawn: it hides the progress bar and notes the time.
     static void ReportFirstFrame();
-    /// Runs `then` once the page says the browser's GPU side has started up (its gpuWarm promise,
-    /// settled when a throwaway context is made or could not be), so the game's own context is
-    /// made without a long wait; at once when the page offers no such promise. Call once.
-    static void WhenGpuWarm(std::function<void()> then);
     /// Milliseconds since the page started loading (the browser's performance clock).
     static double NowMilliseconds();
 };
