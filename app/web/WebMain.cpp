@@ -151,11 +151,13 @@ void MakeEngine() {
 bool StartRenderer() {
     WebApp& app = *g_app;
     fw::Engine& engine = *app.engine;
+    // The page ships the small TrueType file instead of the baked atlas (see cmake/WebTargets.cmake);
+    // it is rasterised before the context is asked for, while the browser still makes it ready.
+    engine.Service<fw::Renderer>().settings().fontPath = FLATWALK_PAGE_FONT;
+    engine.Service<fw::Renderer>().LoadFont();
     // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
     app.canvasMs = fw::web::WebPage::NowMilliseconds();
-    // The page ships the small TrueType file instead of the baked atlas (see cmake/WebTargets.cmake).
-    engine.Service<fw::Renderer>().settings().fontPath = FLATWALK_PAGE_FONT;
     if (!app.window || !engine.Service<fw::Renderer>().Start()) {
         fw::web::WebPage::ShowMessage(
             "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "
