@@ -89,6 +89,11 @@ bool App::FeedTimeline(fw::Engine& engine, std::vector<TimelineEvent>& events, s
 
 namespace {
 
+/// "programs.bin" in the save file's folder.
+std::string ProgramCachePath(const std::string& savePath) {
+    return (fs::path(savePath).parent_path() / "programs.bin").string();
+}
+
 /// Drives headless frames of exactly 1/60 s until the timeline quits or `seconds` of game time
 /// have passed; each frame's wall time goes into `stats`. With `drawTo` (--draw) each frame is
 /// also drawn there and waited for, so the times are those of drawn frames.
@@ -157,8 +162,11 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     }
 
     // Mesa and SDL video stay loaded to the end of the process once used: unloading them midway
-    // costs a second start-up and leaves their globals reading as leaks.
-    if (!o.headless || !o.screenshot.empty() || o.draw) fw::Window::KeepDriverLoaded(o.headless);
+    // costs a second start-up and leaves their globals reading as leaks. A headless run that draws
+    // starts the offscreen driver on another thread first, so that it loads while the game boots.
+    const bool drawsOffscreen = o.headless && (!o.screenshot.empty() || o.draw);
+    if (drawsOffscreen) fw::Window::PreloadOffscreenDriver();
+    if (!o.headless) fw::Window::KeepDriverLoaded(false);
 
     int exitCode = 0;
     fw::FrameStats stats;
@@ -166,10 +174,14 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         fw::Engine engine(content);
         engine.SetHeadless(o.headless);
         if (content.empty()) fw::Log::Error("no content folder found; use --content DIR");
-        const GameBoot::Options bootOptions = RunSetup::Prepare(
-            engine, o, fw::SqlitePrefs::Open(o.save.empty() ? fw::DefaultSavePath() : o.save));
+        const std::string savePath = o.save.empty() ? fw::DefaultSavePath() : o.save;
+        const GameBoot::Options bootOptions = RunSetup::Prepare(engine, o, fw::SqlitePrefs::Open(savePath));
 
-        if (o.renderScale >= 0) engine.Service<fw::Renderer>().settings().renderScale = o.renderScale;
+        fw::RenderSettings& render = engine.Service<fw::Renderer>().settings();
+        if (o.renderScale >= 0) render.renderScale = o.renderScale;
+        // The linked programs are kept beside the save, so a run with its own --save folder (a
+        // test) neither reads nor leaves another run's binaries.
+        if (savePath != ":memory:") render.programCachePath = ProgramCachePath(savePath);
 
         // The window comes before the game so the first frame already has the real screen size.
         std::unique_ptr<fw::Window> window;
@@ -190,6 +202,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         // --draw: headless frames go through the renderer into an offscreen surface of --size.
         std::unique_ptr<fw::Window> offscreen;
         if (o.headless && o.draw) {
+            fw::Window::KeepDriverLoaded(true);
             offscreen = fw::Window::Create(fw::WindowMode::Offscreen, o.width, o.height);
             if (offscreen && !engine.Service<fw::Renderer>().Start()) offscreen.reset();
             if (offscreen) {
@@ -217,6 +230,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;
 
         // The last frame as it stands, before the game is torn down.
+        if (drawsOffscreen) fw::Window::KeepDriverLoaded(true);
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
             exitCode = 1;
 

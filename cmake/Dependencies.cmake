@@ -18,7 +18,8 @@ target_link_libraries(fw_stb INTERFACE ${STB_LIBRARY})
 # zlib's fastest deflate writes screenshots ten times faster than stb's writer (the web build has
 # no zlib and keeps stb's).
 find_package(ZLIB REQUIRED)
-target_link_libraries(fw_stb INTERFACE ZLIB::ZLIB)
+# The PNG writer deflates bands of rows on several threads.
+target_link_libraries(fw_stb INTERFACE ZLIB::ZLIB Threads::Threads)
 target_compile_definitions(fw_stb INTERFACE FLATWALK_HAVE_ZLIB=1)
 
 if(FLATWALK_TESTS)

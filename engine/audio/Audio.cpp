@@ -19,40 +19,6 @@ void Callback(void* user, Uint8* stream, int len) {
     static_cast<Audio*>(user)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
 
-/// The WAV file's samples as mono float at Audio::kRate; empty (with `error` set) when SDL cannot
-/// read or convert it. PCM, mu-law and IMA ADPCM clips all load; a "fact" chunk sets the length
-/// of a clip whose last ADPCM block is padded, so a music loop joins without a gap.
-std::vector<float> Decode(const std::string& bytes, std::string& error) {
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-        error = SDL_GetError();
-        return {};
-    }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, Audio::kRate) < 0) {
-        error = SDL_GetError();
-        SDL_FreeWAV(buf);
-        return {};
-    }
-    std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), buf, len);
-    SDL_FreeWAV(buf);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(len);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        error = SDL_GetError();
-        return {};
-    }
-    const int outBytes = cvt.needed ? cvt.len_cvt : cvt.len;
-    std::vector<float> samples(static_cast<size_t>(outBytes) / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return samples;
-}
-
 }  // namespace
 
 Audio::Audio(Engine& engine) : engine_(engine) {
@@ -71,6 +37,39 @@ Audio* Audio::Current() {
     return e ? &e->Service<Audio>() : nullptr;
 }
 
+// PCM, mu-law and IMA ADPCM clips all load; a "fact" chunk sets the length of a clip whose last
+// ADPCM block is padded, so a music loop joins without a gap.
+bool Audio::Decode(const std::string& bytes, Clip& clip, std::string& error) {
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Only checks that a conversion exists; the conversion itself waits until the clip is mixed.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kRate) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(buf);
+        return false;
+    }
+    const size_t frameBytes = size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<size_t>(spec.channels, 1);
+    clip.format = spec.format;
+    clip.channels = spec.channels;
+    clip.rate = spec.freq;
+    clip.frames = len / frameBytes;
+    clip.source.assign(buf, buf + clip.frames * frameBytes);
+    SDL_FreeWAV(buf);
+    if (clip.frames == 0 || clip.rate <= 0) {
+        error = "no samples";
+        return false;
+    }
+    return true;
+}
+
 bool Audio::OpenDevice() {
     if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -86,12 +85,15 @@ bool Audio::OpenDevice() {
     want.userdata = this;
     SDL_AudioSpec got{};
     // SDL converts to whatever the hardware wants; the mixer always sees this format.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (!device_) {
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!device) {
         Log::WarningF("Audio: no sound device ({}); the game plays silently", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // The device opens paused: its thread mixes nothing until every clip is ready for it.
+    for (Clip& c : clips_) Convert(c);
+    device_ = device;
     SDL_PauseAudioDevice(device_, 0);
     Log::InfoF("Audio: device open ({} Hz)", got.freq);
     return true;
@@ -112,13 +114,16 @@ int Audio::LoadClip(const std::string& path) {
     std::ifstream in(*file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    std::vector<float> samples = bytes.empty() ? std::vector<float>{} : Decode(bytes, error);
-    if (samples.empty()) {
+    Clip clip;
+    clip.path = path;
+    if (bytes.empty() || !Decode(bytes, clip, error)) {
         Log::ErrorF("Audio: sound clip \"{}\" unreadable: {}", path, error.empty() ? "empty file" : error);
         return -1;
     }
+    // A device mixes on its own thread: hand it only converted clips.
+    if (device_) Convert(clip);
     Lock();
-    clips_.push_back({path, std::move(samples)});
+    clips_.push_back(std::move(clip));
     const int id = static_cast<int>(clips_.size()) - 1;
     Unlock();
     return id;
@@ -126,7 +131,32 @@ int Audio::LoadClip(const std::string& path) {
 
 float Audio::ClipSeconds(int clip) const {
     if (clip < 0 || clip >= static_cast<int>(clips_.size())) return 0;
-    return static_cast<float>(clips_[static_cast<size_t>(clip)].samples.size()) / kRate;
+    const Clip& c = clips_[static_cast<size_t>(clip)];
+    return static_cast<float>(static_cast<double>(c.frames) / c.rate);
+}
+
+void Audio::Convert(Clip& clip) {
+    if (clip.converted) return;
+    clip.converted = true;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, clip.format, Uint8(clip.channels), clip.rate, AUDIO_F32SYS, 1, kRate) < 0) {
+        Log::ErrorF("Audio: sound clip \"{}\" cannot be converted: {}", clip.path, SDL_GetError());
+        clip.source = {};
+        return;
+    }
+    const size_t len = clip.source.size();
+    std::vector<Uint8> work(len * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(work.data(), clip.source.data(), len);
+    clip.source = {};
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(len);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        Log::ErrorF("Audio: sound clip \"{}\" cannot be converted: {}", clip.path, SDL_GetError());
+        return;
+    }
+    const int outBytes = cvt.needed ? cvt.len_cvt : cvt.len;
+    clip.samples.resize(static_cast<size_t>(outBytes) / sizeof(float));
+    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
 }
 
 bool Audio::PlayEffect(int clip, float volume) {
@@ -169,7 +199,13 @@ void Audio::SetMusicOn(bool on) {
 
 void Audio::Mix(float* out, int frames) {
     std::fill(out, out + frames, 0.0f);
-    if (musicOn_ && musicClip_ >= 0) {
+    // Without a device this runs on the caller's thread (tests), which may convert; with one,
+    // every clip was converted before the device started.
+    if (!device_) {
+        if (musicClip_ >= 0) Convert(clips_[static_cast<size_t>(musicClip_)]);
+        for (const Voice& v : voices_) Convert(clips_[static_cast<size_t>(v.clip)]);
+    }
+    if (musicOn_ && musicClip_ >= 0 && !clips_[static_cast<size_t>(musicClip_)].samples.empty()) {
         const std::vector<float>& s = clips_[static_cast<size_t>(musicClip_)].samples;
         for (int i = 0; i < frames; ++i) {
             out[i] += s[musicPos_] * musicVolume_;
@@ -178,7 +214,7 @@ void Audio::Mix(float* out, int frames) {
     }
     for (Voice& v : voices_) {
         const std::vector<float>& s = clips_[static_cast<size_t>(v.clip)].samples;
-        const size_t n = std::min(static_cast<size_t>(frames), s.size() - v.pos);
+        const size_t n = std::min(static_cast<size_t>(frames), s.size() - std::min(v.pos, s.size()));
         for (size_t i = 0; i < n; ++i) out[i] += s[v.pos + i] * v.volume;
         v.pos += n;
     }

@@ -8,8 +8,10 @@
 // browser's audio context starts suspended until the first touch; Resume() is the page's hook.
 //
 // Clips are WAV files in the content tree (16-bit PCM, mu-law or IMA ADPCM), loaded by resource
-// path ("Sound/coin") and converted once to the mixer's format (mono float at kRate). A missing or unreadable
-// clip is an error line and the id -1, which every call ignores.
+// path ("Sound/coin") and decoded at once; they are converted to the mixer's format (mono float at
+// kRate, a resampling for clips of another rate) only when something mixes them: when a device
+// opens, or at the first Mix without one. A run that never hears a sound never pays for it. A
+// missing or unreadable clip is an error line and the id -1, which every call ignores.
 
 #include <cstdint>
 #include <memory>
@@ -44,7 +46,7 @@ class Audio : public EngineService {
     /// Loads the WAV clip at resource path `path` (".wav" added); the same path twice gives the
     /// same id. -1 with an error line when missing or unreadable.
     int LoadClip(const std::string& path);
-    /// The clip's length in seconds; 0 for an unknown id.
+    /// The clip's length in seconds (as recorded, whether converted yet or not); 0 for an unknown id.
     float ClipSeconds(int clip) const;
 
     /// Plays clip `clip` once at `volume` (0..1) over whatever plays. Returns false, playing
@@ -71,19 +73,31 @@ class Audio : public EngineService {
     const std::string& lastEffect() const { return lastEffect_; }
 
     /// Mixes `frames` mono samples into `out` and advances every voice (the device's callback;
-    /// public so that tests can mix without a sound card).
+    /// public so that tests can mix without a sound card, in which case it converts the clips it
+    /// needs first).
     void Mix(float* out, int frames);
 
   private:
     struct Clip {
         std::string path;
-        std::vector<float> samples;
+        std::vector<uint8_t> source;  // decoded WAV samples as SDL loaded them; freed once converted
+        uint16_t format = 0;          // SDL audio format of `source`
+        int channels = 1;             // of `source`
+        int rate = kRate;             // Hz, of `source`
+        size_t frames = 0;            // length of `source` in frames
+        bool converted = false;       // `samples` holds the mixer's copy (empty if conversion failed)
+        std::vector<float> samples;   // mono float at kRate
     };
     struct Voice {
         int clip = -1;
         size_t pos = 0;
         float volume = 1;
     };
+    /// Reads WAV file `bytes` into `clip` (decoded samples and their format, not converted);
+    /// false with `error` set when SDL cannot read it or has no conversion to the mixer's format.
+    static bool Decode(const std::string& bytes, Clip& clip, std::string& error);
+    /// Converts `clip` to the mixer's format unless done (an error line and silence on failure).
+    void Convert(Clip& clip);
     void Lock();
     void Unlock();
 

@@ -18,6 +18,7 @@ std::unique_ptr<Window> Window::Create(WindowMode mode, int width, int height, c
         width = kDefaultWidth;
         height = kDefaultHeight;
     }
+    FinishPreload();
     // SDL 2.26 falls back to the offscreen driver without a display, newer SDL does not: name it.
     if (mode == WindowMode::Offscreen && !SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -89,6 +90,7 @@ std::unique_ptr<Window> Window::Create(WindowMode mode, int width, int height, c
 bool Window::KeepDriverLoaded(bool offscreen) {
     static bool kept = false;
     if (kept) return true;
+    FinishPreload();
     if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::ErrorF("window: SDL video cannot start: {}", SDL_GetError());

@@ -45,6 +45,12 @@ class Window {
     /// For processes checked by LeakSanitizer: once Mesa is unloaded, the memory its globals
     /// held reads as leaks with no names. False, with an error line, when SDL video fails.
     static bool KeepDriverLoaded(bool offscreen);
+    /// Starts loading and initialising the offscreen GL driver (Mesa's EGL device display, what
+    /// SDL's offscreen driver uses) on a background thread, so that it overlaps the caller's own
+    /// start-up; the next KeepDriverLoaded or Create waits for it and finds the driver ready.
+    /// Does nothing when SDL video already runs, when called again, or on the web. Its failures
+    /// are not reported here: Create meets them again and says so.
+    static void PreloadOffscreenDriver();
     Window& operator=(const Window&) = delete;
 
     /// Reads every pending SDL event into `engine` (input, screen size, paused clock, quit flag)
@@ -81,6 +87,8 @@ class Window {
 
   private:
     Window() = default;
+    /// Waits for PreloadOffscreenDriver's thread, if one runs (Window_Preload.cpp).
+    static void FinishPreload();
     void HandleEvent(const SDL_Event& e, Engine& engine);
     void UpdateDrawableSize(Engine& engine);
     /// Window (logical) coordinates from the top left to screen pixels from the bottom left.

@@ -29,9 +29,9 @@ struct Bitmap {
 Bitmap LoadBitmap(const std::string& path);
 /// Row order of pixels handed to WritePng.
 enum class RowOrder { TopFirst, BottomFirst };
-/// Writes the image as a PNG, quickly (the fastest deflate level; screenshots are for looking at),
-/// flipping it on the way when its rows are BottomFirst (as GL reads them); false with an error line
-/// when the image is empty or the file cannot be written.
+/// Writes the image as a PNG, quickly (the fastest deflate level, bands of rows deflated on several
+/// cores; screenshots are for looking at), flipping it on the way when its rows are BottomFirst (as
+/// GL reads them); false with an error line when the image is empty or the file cannot be written.
 bool WritePng(const std::string& path, const Bitmap& image, RowOrder order = RowOrder::TopFirst);
 
 }  // namespace fw

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -110,12 +112,16 @@ bool Renderer::Start() {
         return false;
     }
 #endif
-    auto g = std::make_unique<Gpu>();
-    if (!g->meshProgram.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
-        !g->revealProgram.Build("reveal", shaders::kMeshVertex, shaders::kRevealFragment) ||
-        !g->discProgram.Build("disc", shaders::kDiscVertex, shaders::kDiscFragment) ||
-        !g->uiProgram.Build("ui", shaders::kUiVertex, shaders::kUiFragment) ||
-        !g->uiSolidProgram.Build("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment)) {
+    auto g = std::make_unique<Gpu>(settings_.programCachePath);
+    ProgramCache* cache = &g->programCache;
+    g->meshProgram.Define("mesh", shaders::kMeshVertex, shaders::kMeshFragment, cache);
+    g->revealProgram.Define("reveal", shaders::kMeshVertex, shaders::kRevealFragment, cache);
+    g->discProgram.Define("disc", shaders::kDiscVertex, shaders::kDiscFragment, cache);
+    g->uiProgram.Define("ui", shaders::kUiVertex, shaders::kUiFragment, cache);
+    g->uiSolidProgram.Define("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment, cache);
+    // The others are built at first use; the mesh program, which every scene draws with, shows
+    // now whether this context builds programs at all.
+    if (!g->meshProgram.Build()) {
         Log::Error("renderer: a shader failed to build; nothing is drawn");
         return false;
     }
@@ -214,6 +220,7 @@ void Renderer::Stop() {
     g.discProgram.Release();
     g.uiProgram.Release();
     g.uiSolidProgram.Release();
+    g.programCache.Save();  // the binaries of the programs built in this run, for the next
     gpu_.reset();
 }
 
@@ -229,15 +236,14 @@ void Renderer::DrawFrame(int width, int height) {
     glBindVertexArray(0);
 }
 
-Bitmap Renderer::Capture(int width, int height, RowOrder order) {
-    Bitmap img;
+bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>& read) {
     if (!gpu_) {
         Log::Error("screenshot: the renderer has not started");
-        return img;
+        return false;
     }
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
         Log::ErrorF("screenshot: size {} x {} is not usable", width, height);
-        return img;
+        return false;
     }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -252,7 +258,8 @@ Bitmap Renderer::Capture(int width, int height, RowOrder order) {
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
         Log::ErrorF("screenshot: no {} x {} framebuffer", width, height);
     } else {
         const Vector2 screen = engine_.screenSize();
@@ -266,18 +273,44 @@ Bitmap Renderer::Capture(int width, int height, RowOrder order) {
         // The UI pass fitted the UI root to the capture; fit it back to the screen.
         if (UISystem* ui = engine_.FindService<UISystem>())
             if (UIRoot* root = ui->root()) root->Apply(screen);
-        img.width = width;
-        img.height = height;
-        img.rgba.resize(size_t(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-        if (order == RowOrder::TopFirst) img.FlipRows();
+        read();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
     glDeleteFramebuffers(1, &fbo);
+    return complete;
+}
+
+Bitmap Renderer::Capture(int width, int height, RowOrder order) {
+    Bitmap img;
+    DrawOffscreen(width, height, [&] {
+        img.width = width;
+        img.height = height;
+        img.rgba.resize(size_t(width) * height * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        if (order == RowOrder::TopFirst) img.FlipRows();
+    });
     return img;
+}
+
+bool Renderer::CaptureStrips(int width, int height, const StripSink& sink) {
+    // 64 rows of a 750-pixel frame are 192 KB, against 4 MB for the whole frame.
+    constexpr int kStripRows = 64;
+    bool ok = true;
+    const bool drawn = DrawOffscreen(width, height, [&] {
+        const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+        std::vector<uint8_t> strip(size_t(stride) * std::min(kStripRows, height));
+        // GL counts rows from the bottom: the strip of rows [top, top + n) from the top is read
+        // from GL row height - top - n, and its top row is the last one read.
+        for (int top = 0; top < height && ok; top += kStripRows) {
+            const int n = std::min(kStripRows, height - top);
+            glReadPixels(0, height - top - n, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+            ok = sink(strip.data() + stride * (n - 1), n, -stride);
+        }
+    });
+    return drawn && ok;
 }
 
 }  // namespace fw

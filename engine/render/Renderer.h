@@ -7,6 +7,9 @@
 // FrameStage::Draw, so every Engine::Frame draws; headless runs never start it and draw nothing.
 // Stop() (or the Window that owns the context, when it closes) releases them again.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,10 @@ struct RenderSettings {
     // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
     float renderScale = 1;
     float frameBudget = 1.0f / 60;  // seconds a frame may take before the scale steps down
+    // A file that keeps the linked programs' binaries from one run to the next, so that a later
+    // start links them instead of compiling GLSL (less of the driver's memory, less time). Empty:
+    // every program is compiled (tests, the web).
+    std::string programCachePath;
 };
 
 /// What a frame drew (tests and benchmarks).
@@ -69,14 +76,17 @@ class Renderer : public EngineService {
 
     /// Creates the GL objects on the current context and hooks FrameStage::Draw (drawing into
     /// the default framebuffer at the engine's screen size). False, with an error line, when
-    /// there is no usable context or a shader fails. Starting twice is harmless.
+    /// there is no usable context or the mesh program fails; the other programs are built when
+    /// first used (a failure then is an error line, and that program draws nothing). Starting
+    /// twice is harmless.
     bool Start();
     /// Reads the UI font (settings().fontPath, rasterising a TrueType file) now, without a GL
     /// context, so that the next Start only uploads it: for a start-up that has time to spare
     /// before its context is ready. Start reads the font itself otherwise. A font that cannot be
     /// read is an error line and no texts, as in Start. Does nothing once started.
     void LoadFont();
-    /// Releases the GL objects and the Draw hook; the context must still be current.
+    /// Writes the program cache (settings().programCachePath), releases the GL objects and the
+    /// Draw hook; the context must still be current.
     void Stop();
     /// Meets every pipeline state the passes use in the bound framebuffer, drawing nothing, so that
     /// a software rasteriser compiles the programs for them now rather than in the frames that
@@ -95,6 +105,14 @@ class Renderer : public EngineService {
     /// `height` meanwhile.
     /// An empty image before Start or when the framebuffer cannot be made.
     Bitmap Capture(int width, int height, RowOrder order = RowOrder::TopFirst);
+    /// Receives a captured frame a strip at a time: `count` rows of width x 4 bytes (RGBA), row i
+    /// at `top + i * stride` bytes, top row first; returns false to stop the read-back.
+    using StripSink = std::function<bool(const uint8_t* top, int count, std::ptrdiff_t stride)>;
+    /// Draws one frame offscreen as Capture does and hands its pixels to `sink` in strips, from
+    /// the top of the frame down, so no copy of the whole frame is ever made. False, with an error
+    /// line, before Start or when the framebuffer cannot be made (sink never called), and when
+    /// the sink stopped the read-back.
+    bool CaptureStrips(int width, int height, const StripSink& sink);
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.
@@ -103,6 +121,10 @@ class Renderer : public EngineService {
     struct Gpu;  // GL objects (Renderer_local.h)
 
   private:
+    /// Draws one frame into a framebuffer object of `width` x `height` (the engine's screen size
+    /// reading that meanwhile) and calls `read` while it is bound; false, with an error line,
+    /// before Start or when the framebuffer cannot be made.
+    bool DrawOffscreen(int width, int height, const std::function<void()>& read);
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,

@@ -12,6 +12,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Gl.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpritePages.h"
@@ -106,6 +107,9 @@ Matrix4x4 LocalMatrix(const Transform* t);
 }  // namespace fw::render
 
 struct fw::Renderer::Gpu {
+    explicit Gpu(const std::string& programCachePath) : programCache(programCachePath) {}
+
+    render::ProgramCache programCache;  // binaries of the programs from earlier runs
     render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;

@@ -2,11 +2,18 @@
 // A linked GL program built from GLSL bodies shared by desktop GL 3.3 and WebGL 2: the version
 // line (and the web's default precision) is prepended here, nothing else differs. Internal to
 // the renderer; needs a current GL context.
+//
+// A program is built when it is first used, not when it is defined: a one-off capture whose frame
+// shows no particles or fading models never compiles those programs (each one a few hundred KB
+// of the driver's memory and milliseconds of compile). Runs that draw many frames meet every
+// program before the first (Renderer::PrepareStates), so none is built mid-game.
 
 #include <string>
 #include <unordered_map>
 
 namespace fw::render {
+
+class ProgramCache;
 
 class ShaderProgram {
   public:
@@ -15,18 +22,30 @@ class ShaderProgram {
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    /// Compiles and links; false with an error line (the GL info log, naming `name`) on failure.
-    bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody);
-    /// Deletes the program (the context must be current).
+    /// Remembers the program's sources (static texts, kept by pointer) to be built at first use;
+    /// `cache` (may be null) links it from a binary kept by an earlier run and keeps its binary.
+    void Define(const std::string& name, const char* vertexBody, const char* fragmentBody,
+                ProgramCache* cache = nullptr);
+    /// Builds the program now unless that was done or tried: from the cache's binary, else
+    /// compiled and linked. False with an error line (the GL info log, naming the program) when
+    /// it fails; a failed program is not tried again and draws nothing.
+    bool Build();
+    /// Deletes the program (the context must be current); a later use builds it again.
     void Release();
-    /// Binds the program.
-    void Use() const;
-    /// The uniform's location; -1 when the program has no such active uniform.
+    /// Binds the program, building it first if needed.
+    void Use();
+    /// The uniform's location; -1 when the program has no such active uniform (or failed to build).
     int Uniform(const char* name);
+    /// True once the program is built and linked.
     bool valid() const { return program_ != 0; }
 
   private:
+    std::string name_;
+    const char* vertexBody_ = nullptr;
+    const char* fragmentBody_ = nullptr;
+    ProgramCache* cache_ = nullptr;
     unsigned program_ = 0;
+    bool tried_ = false;  // Build ran since Define or Release
     std::unordered_map<std::string, int> uniforms_;
 };
 

@@ -81,9 +81,13 @@ TEST_F(AudioTest, ClipsLoadOnceConvertTheirRateAndBadOnesAreRefused) {
     ASSERT_GE(half, 0);
     EXPECT_EQ(audio->LoadClip("Sound/half"), half);
     EXPECT_NEAR(audio->ClipSeconds(half), 100.0f / fw::Audio::kRate, 1e-6f);
-    // Half the rate comes out twice as long at the mixer's rate.
-    EXPECT_NEAR(audio->ClipSeconds(audio->LoadClip("Sound/slow")), 200.0f / fw::Audio::kRate,
-                2.0f / fw::Audio::kRate);
+    // Half the rate comes out twice as long at the mixer's rate, and converted when first mixed.
+    const int slow = audio->LoadClip("Sound/slow");
+    EXPECT_NEAR(audio->ClipSeconds(slow), 200.0f / fw::Audio::kRate, 2.0f / fw::Audio::kRate);
+    audio->PlayMusic(slow);
+    const std::vector<float> mixed = Mixed(200);
+    for (int i : {60, 100, 140}) EXPECT_NEAR(mixed[size_t(i)], Limited(0.5f), 0.02f) << i;
+    audio->StopMusic();
 
     EXPECT_EQ(audio->LoadClip("Sound/missing"), -1);
     EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "no sound clip \"Sound/missing\""));

@@ -4,8 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
+#ifdef FLATWALK_HAVE_ZLIB  // the web build writes PNGs with stb and has no zlib to check them with
+#include <zlib.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
@@ -19,6 +26,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -182,6 +190,19 @@ TEST_F(ScreenshotTest, AFontReadBeforeStartDrawsTheTextsAStartAloneDraws) {
     EXPECT_TRUE(readEarly.rgba == readByStart.rgba) << "the texts differ";
 }
 
+TEST_F(ScreenshotTest, TheFileWrittenStripByStripHoldsExactlyTheCapturedFrame) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    ASSERT_TRUE(r.Start());
+    const Bitmap whole = r.Capture(kW, kH);  // one read of the whole frame
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "render_strips.png").string();
+    ASSERT_TRUE(SaveScreenshot(engine, path, kW, kH));  // the running renderer, read in strips
+    const Bitmap file = LoadBitmap(path);
+    ASSERT_TRUE(whole.valid() && file.valid());
+    EXPECT_TRUE(file.rgba == whole.rgba) << "a strip landed in the wrong rows or upside down";
+}
+
 TEST_F(ScreenshotTest, AScaledViewIsStretchedOverTheFrameUnderAFullResolutionHud) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);
@@ -291,29 +312,82 @@ TEST_F(ScreenshotTest, AnimatorStatesPoseTheModelThroughThePoseTable) {
     EXPECT_LT(blueness(r.Capture(kW, kH)), 40) << "fallen over, nothing stands there";
 }
 
-TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
-    Bitmap img;
-    img.width = 7;
-    img.height = 5;
-    for (int i = 0; i < img.width * img.height * 4; ++i) img.rgba.push_back(uint8_t(i * 37 + (i >> 3)));
-    Bitmap upsideDown = img;
-    upsideDown.FlipRows();
-    const auto dir = std::filesystem::path(FLATWALK_BINARY_DIR);
-    struct Case {
-        const Bitmap& pixels;
-        RowOrder order;
-        const char* file;
-    };
-    for (const Case& c : {Case{img, RowOrder::TopFirst, "png_top.png"},
-                          Case{upsideDown, RowOrder::BottomFirst, "png_bottom.png"}}) {
-        const std::string path = (dir / c.file).string();
-        ASSERT_TRUE(WritePng(path, c.pixels, c.order));
-        const Bitmap back = LoadBitmap(path);
-        EXPECT_EQ(back.width, img.width);
-        EXPECT_EQ(back.height, img.height);
-        EXPECT_EQ(back.rgba, img.rgba) << c.file;
+#ifdef FLATWALK_HAVE_ZLIB
+/// Whether the PNG file's IDAT chunks join into a zlib stream that inflates to exactly `bytes`
+/// bytes with a matching Adler-32 (zlib checks the sum; stb_image does not).
+bool ZlibStreamChecks(const std::string& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stream;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data() + at);
+        const size_t size = size_t(p[0]) << 24 | size_t(p[1]) << 16 | size_t(p[2]) << 8 | p[3];
+        if (file.compare(at + 4, 4, "IDAT") == 0) stream += file.substr(at + 8, size);
+        at += 12 + size;
     }
+    std::vector<Bytef> out(bytes + 1);
+    uLongf outSize = uLongf(out.size());
+    return uncompress(out.data(), &outSize, reinterpret_cast<const Bytef*>(stream.data()),
+                      uLong(stream.size())) == Z_OK &&
+           outSize == bytes;
+}
+#endif
+
+TEST(PngTest, EveryPixelSurvivesInEitherRowOrder) {
+    // A small image, and a tall one that is deflated in several bands: noise (stored almost
+    // literally), flat runs (long matches) and rows equal to the row above, across band edges.
+    auto make = [](int w, int h) {
+        Bitmap img;
+        img.width = w;
+        img.height = h;
+        for (int i = 0; i < w * h * 4; ++i) {
+            const int y = i / (w * 4);
+            img.rgba.push_back(y % 3 == 0   ? uint8_t(i * 37 + (i >> 3))
+                               : y % 3 == 1 ? uint8_t(y)
+                                            : img.rgba[size_t(i - w * 4)]);
+        }
+        return img;
+    };
+    const auto dir = std::filesystem::path(FLATWALK_BINARY_DIR);
+    for (const Bitmap& img : {make(7, 5), make(61, 517)}) {
+        Bitmap upsideDown = img;
+        upsideDown.FlipRows();
+        struct Case {
+            const Bitmap& pixels;
+            RowOrder order;
+            const char* file;
+        };
+        for (const Case& c : {Case{img, RowOrder::TopFirst, "png_top.png"},
+                              Case{upsideDown, RowOrder::BottomFirst, "png_bottom.png"}}) {
+            const std::string path = (dir / c.file).string();
+            ASSERT_TRUE(WritePng(path, c.pixels, c.order));
+            const Bitmap back = LoadBitmap(path);
+            EXPECT_EQ(back.width, img.width);
+            EXPECT_EQ(back.height, img.height);
+            EXPECT_EQ(back.rgba, img.rgba) << c.file << " " << img.width << " x " << img.height;
+#ifdef FLATWALK_HAVE_ZLIB
+            EXPECT_TRUE(ZlibStreamChecks(path, size_t(img.height) * (img.width * 4 + 1))) << c.file;
+#endif
+        }
+    }
+    const Bitmap img = make(7, 5);
     LogCapture log;
     EXPECT_FALSE(WritePng((dir / "no_such_dir" / "x.png").string(), img));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+}
+
+TEST(PngTest, APictureLeftShortOrOverfilledLeavesNoFile) {
+    const std::string path = (std::filesystem::path(FLATWALK_BINARY_DIR) / "png_short.png").string();
+    const std::vector<uint8_t> row(4 * 4, 200);
+    for (const int rows : {2, 4}) {  // of a 3-row picture
+        PngWriter png;
+        ASSERT_TRUE(png.Open(path, 4, 3));
+        bool added = true;
+        for (int i = 0; i < rows; ++i) added = png.AddRows(row.data(), 1, 0) && added;
+        EXPECT_EQ(added, rows <= 3);
+        LogCapture log;
+        EXPECT_FALSE(png.Finish()) << rows << " rows";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be written"));
+        EXPECT_FALSE(std::filesystem::exists(path)) << "half a picture was left behind";
+    }
 }
