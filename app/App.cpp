@@ -97,16 +97,23 @@ std::string ProgramCachePath(const std::string& savePath) {
 /// Drives headless frames of exactly 1/60 s until the timeline quits or `seconds` of game time
 /// have passed; each frame's wall time goes into `stats`. With `drawTo` (--draw) each frame is
 /// also drawn there and waited for, so the times are those of drawn frames.
+/// With `frameTimes` open, each frame also writes one CSV line there (see --frame-times).
 void RunHeadless(fw::Engine& engine, std::vector<TimelineEvent>& timeline, double seconds,
-                 fw::FrameStats& stats, fw::Window* drawTo) {
+                 fw::FrameStats& stats, fw::Window* drawTo, std::FILE* frameTimes) {
     long frames = static_cast<long>(std::llround(seconds / kHeadlessFrame));
     size_t next = 0;
+    if (frameTimes) std::fputs("frame,game_seconds,frame_ms,step_ms,finish_ms\n", frameTimes);
     for (long f = 1; f <= frames; ++f) {
         if (!App::FeedTimeline(engine, timeline, next, f * kHeadlessFrame)) break;
         const double t0 = fw::FrameStats::Now();
         engine.Frame(static_cast<float>(kHeadlessFrame));
+        const double t1 = fw::FrameStats::Now();
         if (drawTo) drawTo->Swap();
-        stats.AddSince(t0);
+        const double t2 = fw::FrameStats::Now();
+        stats.Add(t2 - t0);
+        if (frameTimes)
+            std::fprintf(frameTimes, "%ld,%.4f,%.3f,%.3f,%.3f\n", f, f * kHeadlessFrame, (t2 - t0) * 1e3,
+                         (t1 - t0) * 1e3, (t2 - t1) * 1e3);
         if (GameBoot::AutoplayExitCode()) break;  // the bot has ended the run
     }
 }
@@ -224,7 +231,12 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
                 o.autoplay && !o.seconds
                     ? GameBoot::AutoplaySeconds(o.levels)
                     : o.seconds.value_or(o.headless ? kDefaultHeadlessSeconds : kFallbackSeconds);
-            RunHeadless(engine, timeline, seconds, stats, offscreen.get());
+            std::FILE* frameTimes = nullptr;
+            if (!o.frameTimes.empty() && !(frameTimes = std::fopen(o.frameTimes.c_str(), "w")))
+                fw::Log::ErrorF("--frame-times {}: cannot write the file; frame times are not written",
+                                o.frameTimes);
+            RunHeadless(engine, timeline, seconds, stats, offscreen.get(), frameTimes);
+            if (frameTimes) std::fclose(frameTimes);
         }
         // In the window (the attract mode) as headless, the exit code is the bot's.
         if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;

@@ -51,6 +51,9 @@ ParseResult ParseAppOptions(int argc, const char* const* argv) {
     app.add_option("--size", size,
                    fmt::format("screenshot size WxH (default {}x{})", fw::kDesignWidth, fw::kDesignHeight));
     app.add_flag("--stats", o.stats, "print frame times at exit");
+    app.add_option("--frame-times", o.frameTimes,
+                   "with --headless: write each frame's number, game time and milliseconds (whole frame, "
+                   "game step and draw, the wait for the drawn frame) to this CSV file");
     app.add_flag("--draw", o.draw, "with --headless: draw every frame offscreen at --size");
     app.add_option("--render-scale", o.renderScale,
                    "the 3D view's resolution as a share of the screen's, 0.6 to 1; 0 picks it from frame "

@@ -24,6 +24,7 @@ struct AppOptions {
     bool draw = false;       // --draw: headless frames are drawn offscreen at --size
     float renderScale = -1;  // --render-scale: 3D view scale; 0: dynamic; < 0: not given
     bool stats = false;
+    std::string frameTimes;  // --frame-times: one CSV line per headless frame
     bool autoplay = false;
     int levels = 0;             // --levels: levels the bot must complete (0: all with solutions)
     bool checkContent = false;  // --check-content: check the content's contracts and exit

@@ -27,8 +27,13 @@ void BuildBox(MeshData& m) {
 }
 
 /// A surface of revolution about y from a profile of (radius, y, normal radius, normal y) points
-/// ordered from the bottom to the top. Faceted: each quad has its own four vertices and one
-/// normal (the mean of its corners'), so flat shading gives every facet one colour.
+/// ordered from the bottom to the top. Faceted: each quad between two profile points and two
+/// angles has one normal (the mean of its corners'), so flat shading gives every facet one colour.
+/// The grid's vertices are shared by the quads around them: a flat value comes from a triangle's
+/// last vertex (the provoking vertex in OpenGL and OpenGL ES alike), so both triangles of a quad
+/// end on the vertex at its own (ring, segment) corner, which carries that quad's normal. That is
+/// under a third of the vertices of four per quad for the same triangles and the same pixels. The
+/// triangles that collapse to a point at a pole are left out.
 void BuildLathe(MeshData& m, const std::vector<Vector4>& profile) {
     auto point = [&](size_t r, int s, Vector3& p, Vector3& n) {
         const float a = 2 * Mathf::PI * float(s) / kSegments;
@@ -36,17 +41,31 @@ void BuildLathe(MeshData& m, const std::vector<Vector4>& profile) {
         p = {profile[r].x * c, profile[r].y, profile[r].x * sn};
         n = Vector3{profile[r].z * c, profile[r].w, profile[r].z * sn}.normalized();
     };
-    for (size_t r = 0; r + 1 < profile.size(); ++r)
+    const size_t rows = profile.size();
+    constexpr int cols = kSegments + 1;  // the seam's column is its own: its angle is 2 pi, not 0
+    std::vector<Vector3> pos(rows * cols), nrm(rows * cols);
+    for (size_t r = 0; r < rows; ++r)
+        for (int s = 0; s < cols; ++s) point(r, s, pos[r * cols + size_t(s)], nrm[r * cols + size_t(s)]);
+    const auto base = uint16_t(m.vertices.size());
+    for (size_t r = 0; r < rows; ++r)
+        for (int s = 0; s < cols; ++s) {
+            const size_t i = r * cols + size_t(s);
+            Vector3 n{0, 1, 0};  // the top row and the seam column end no triangle
+            if (r + 1 < rows && s < kSegments)
+                n = (nrm[i] + nrm[i + 1] + nrm[i + cols] + nrm[i + cols + 1]).normalized();
+            m.vertices.push_back({pos[i], n});
+        }
+    auto degenerate = [&](size_t a, size_t b) { return (pos[a] - pos[b]).sqrMagnitude() < 1e-12f; };
+    for (size_t r = 0; r + 1 < rows; ++r)
         for (int s = 0; s < kSegments; ++s) {
-            Vector3 p0, p1, q0, q1, n0, n1, m0, m1;
-            point(r, s, p0, n0);
-            point(r, s + 1, p1, n1);
-            point(r + 1, s, q0, m0);
-            point(r + 1, s + 1, q1, m1);
-            const Vector3 n = (n0 + n1 + m0 + m1).normalized();
-            // The angle runs from +x toward +z, clockwise about +y: p0, q0, q1, p1 wind
-            // counter-clockwise seen from outside.
-            AddQuad(m, p0, q0, q1, p1, n);
+            // Corners p0 (this ring, this angle), p1 (the next angle), q0 and q1 on the next ring:
+            // p0, q0, q1, p1 wind counter-clockwise seen from outside (the angle runs from +x
+            // toward +z, clockwise about +y). Both triangles end on p0.
+            const size_t p0 = r * cols + size_t(s), p1 = p0 + 1, q0 = p0 + cols, q1 = q0 + 1;
+            if (!degenerate(q0, q1))
+                for (size_t v : {q0, q1, p0}) m.indices.push_back(uint16_t(base + v));
+            if (!degenerate(p0, p1))
+                for (size_t v : {q1, p1, p0}) m.indices.push_back(uint16_t(base + v));
         }
 }
 

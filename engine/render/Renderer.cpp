@@ -149,6 +149,7 @@ bool Renderer::Start() {
 
     const uint8_t white[4] = {255, 255, 255, 255};
     g->whiteTexture = MakeTexture(1, 1, false, {white});
+    g->ui.SetSolidTexture(g->whiteTexture);
     // A soft white disc for particles drawn in the UI.
     constexpr int kDisc = 32;
     std::vector<uint8_t> disc(kDisc * kDisc * 4, 255);

@@ -17,6 +17,7 @@ uint8_t Byte(float v) {
 void UiBatch::Clear() {
     vertices_.clear();
     runs_.clear();
+    lastQuadEnd_ = 0;
     texture_ = 0;
     alphaTexture_ = false;
     transform_ = Matrix4x4::identity();
@@ -47,12 +48,37 @@ void UiBatch::Push(float x, float y, float u, float v, const Color& c) {
 
 void UiBatch::AddQuad(const UiRect& r, float u0, float v0, float u1, float v1, const Color& c) {
     if (c.a <= 0) return;
+    if (FoldIntoLastQuad(r, c)) return;
     Push(r.x0, r.y0, u0, v1, c);
     Push(r.x1, r.y0, u1, v1, c);
     Push(r.x1, r.y1, u1, v0, c);
     Push(r.x0, r.y0, u0, v1, c);
     Push(r.x1, r.y1, u1, v0, c);
     Push(r.x0, r.y1, u0, v0, c);
+    lastQuadEnd_ = vertices_.size();
+}
+
+bool UiBatch::FoldIntoLastQuad(const UiRect& r, const Color& c) {
+    const bool solid = texture_ == 0 || texture_ == solidTexture_;
+    if (!solid || alphaTexture_ || runs_.empty() || lastQuadEnd_ != vertices_.size()) return false;
+    const Run& run = runs_.back();
+    if (run.model >= 0 || run.texture != texture_ || run.alphaTexture || run.count < 6) return false;
+    UiVertex* last = &vertices_[vertices_.size() - 6];
+    const float xs[6] = {r.x0, r.x1, r.x1, r.x0, r.x1, r.x0}, ys[6] = {r.y0, r.y0, r.y1, r.y0, r.y1, r.y1};
+    for (int i = 0; i < 6; ++i) {
+        const Vector3 p = transform_.MultiplyPoint3x4({xs[i], ys[i], 0});
+        if (p.x != last[i].x || p.y != last[i].y || p.z != last[i].z) return false;
+    }
+    // Source-over twice is source-over once with the composite of the two colours, both as the
+    // rasteriser reads them (bytes).
+    const float a1 = float(last->a) / 255, a2 = float(Byte(c.a)) / 255;
+    const float a = a2 + a1 * (1 - a2);
+    auto mix = [&](uint8_t under, float over) {
+        return Byte((float(Byte(over)) / 255 * a2 + float(under) / 255 * a1 * (1 - a2)) / a);
+    };
+    const uint8_t cr = mix(last->r, c.r), cg = mix(last->g, c.g), cb = mix(last->b, c.b), ca = Byte(a);
+    for (int i = 0; i < 6; ++i) last[i].r = cr, last[i].g = cg, last[i].b = cb, last[i].a = ca;
+    return true;
 }
 
 void UiBatch::AddImage(const UiRect& r, float u0, float v0, float u1, float v1, const Color& c, UiFill fill,

@@ -3,7 +3,8 @@
 // into runs that share a texture, and markers where a 3D model under a UI object is drawn between
 // them. Geometry is given in an element's local rect coordinates (pixels about its pivot) and
 // carried by the element's world matrix: screen pixels from the bottom left for overlay
-// canvases, world units for world canvases. CPU only; the renderer uploads and draws it.
+// canvases, world units for world canvases. Every triangle has one colour at its three corners
+// (the UI shaders take it flat). CPU only; the renderer uploads and draws it.
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,13 @@ class UiBatch {
     };
 
     void Clear();
+    /// The plain white texture: quads drawn with it (or with texture 0) are their colour alone.
+    /// Such a quad that lies exactly on the one added just before it, with the same texture, is
+    /// folded into it: the two colours are composited (source over, as the renderer blends) into
+    /// the one quad, which then looks as the two did within a step of rounding and costs the
+    /// rasteriser one layer of pixels instead of two (stacked full-screen shades and masks).
+    /// Kept across Clear.
+    void SetSolidTexture(unsigned texture) { solidTexture_ = texture; }
     /// Starts using a texture for the triangles that follow.
     void SetTexture(unsigned texture, bool alphaTexture);
     /// The matrix that carries the local coordinates of the geometry that follows.
@@ -65,11 +73,14 @@ class UiBatch {
 
   private:
     void Push(float x, float y, float u, float v, const Color& c);
+    bool FoldIntoLastQuad(const UiRect& r, const Color& c);
     Run& Current();
 
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
     unsigned texture_ = 0;
+    unsigned solidTexture_ = 0;  // the plain white texture (SetSolidTexture)
+    size_t lastQuadEnd_ = 0;     // vertices_.size() right after the last AddQuad
     bool alphaTexture_ = false;
     Matrix4x4 transform_;
 };

@@ -1,8 +1,10 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/resources/JsonText.h"
@@ -24,6 +26,48 @@ bool ReadFile(const fs::path& p, std::string& out) {
     ss << f.rdbuf();
     out = ss.str();
     return true;
+}
+
+/// Writes one warning line for every component type that one JSON object of a prefab file lists
+/// twice in its own "components": the second entry only sets the first one's fields, so an
+/// author who meant two components (a solid box and a trigger) silently gets one. Entries of a
+/// nested prefab's node that name a type of the nested root are overrides and stay quiet; only
+/// doubles within one list are reported. `where` is the node's path of names from the file's root.
+/// Stops below the nesting the builder accepts (it refuses deeper nodes with its own error line).
+void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, const std::string& where,
+                           int depth = 0) {
+    if (!node.is_object() || depth > kMaxNesting) return;
+    if (auto list = node.find("components"); list != node.end() && list->is_array()) {
+        std::vector<std::string> seen, reported;
+        for (const auto& c : *list) {
+            auto t = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || t == c.end() || !t->is_string()) continue;
+            const std::string type = t->get<std::string>();
+            const bool twice = std::find(seen.begin(), seen.end(), type) != seen.end();
+            if (twice && std::find(reported.begin(), reported.end(), type) == reported.end()) {
+                Log::WarningF(
+                    "{}: {} lists two {} components; the later entry only sets the first's "
+                    "fields (put the second on a child object)",
+                    file, where, type);
+                reported.push_back(type);
+            }
+            if (!twice) seen.push_back(type);
+        }
+    }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) {
+            // Named as the builder names it; an unnamed nested node by its prefab.
+            std::string name = "GameObject";
+            auto text = [&k](const char* key) -> const std::string* {
+                auto n = k.is_object() ? k.find(key) : k.end();
+                return n != k.end() && n->is_string() ? &n->get_ref<const std::string&>() : nullptr;
+            };
+            if (const std::string* n = text("name"))
+                name = *n;
+            else if (const std::string* p = text("prefab"))
+                name = p->substr(p->find_last_of('/') + 1);
+            WarnDoubledComponents(k, file, where + "/" + name, depth + 1);
+        }
 }
 }  // namespace
 
@@ -117,6 +161,8 @@ std::shared_ptr<const Prefab> Resources::LoadPrefab(const std::string& path) {
         Log::ErrorF("prefab {}: the top level must be an object", file->string());
         return nullptr;
     }
+    // Checked once per load: the cache then hands the same tree to every instantiation.
+    WarnDoubledComponents(pf->root, path + ".json", pf->name());
     cache_[path] = pf;
     return pf;
 }

@@ -39,7 +39,8 @@ class Resources {
     std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                  std::initializer_list<const char*> extensions) const;
     /// A prefab by resource path (".json" added); cached. Null when missing or malformed (logs
-    /// the file and the reason).
+    /// the file and the reason). On the first load, each JSON object that lists one component type
+    /// twice in its own "components" is a warning line naming the file, the object and the type.
     std::shared_ptr<const Prefab> LoadPrefab(const std::string& path);
     /// A text asset by resource path (tries "", ".txt", ".tsv", ".json"). Empty when missing.
     std::optional<std::string> LoadText(const std::string& path) const;

@@ -69,7 +69,7 @@ bool SolutionRunner::Holds(BotCondition condition, const PlayerView& player, con
         case BotCondition::Crate:
             return (figure && figure->GetState() == State::Crate) || player.crateTran.activeSelf();
         case BotCondition::Empty:
-            return !player.hasItem;
+            return !player.hasItem && !(figure && figure->HasItem());
         case BotCondition::Control:
             return player.handleEnable;
     }

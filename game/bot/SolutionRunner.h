@@ -50,7 +50,8 @@ class SolutionRunner {
     /// `worldDir` (x and z used): the character faces the stick's angle plus its view yaw.
     static fw::Vector2 StickFor(const fw::Vector3& worldDir);
     /// Whether the character is in state `condition` in `level`: for the key and a crate, carried
-    /// by the character or by the flat figure of the wall plane it is in.
+    /// by the character or by the flat figure of the wall plane it is in; empty-handed, neither of
+    /// them carrying anything.
     static bool Holds(BotCondition condition, const PlayerView& player, const SceneView& level);
     /// The flat figure of the wall plane the character is in (the one shown); null outside one.
     static Player2DView* ShownFigure(const SceneView& level);

@@ -93,11 +93,15 @@ std::string ResourcePath(const std::string& file) {
                                                                              : file;
 }
 
-/// Walks a prefab node and its children, calling `visit(node, path)` with the path of names.
+/// Walks a prefab node and its children, calling `visit(node, path)` with the path of names. Goes
+/// no deeper than the loader builds (17 levels of children); a "name" that is no string counts as
+/// none (the build reports it).
 template <class F>
-void WalkNodes(const json& node, const std::string& path, const F& visit) {
-    if (!node.is_object()) return;
-    std::string name = node.value("name", "");
+void WalkNodes(const json& node, const std::string& path, const F& visit, int depth = 0) {
+    constexpr int kMaxDepth = 16;  // the loader's nesting limit
+    if (!node.is_object() || depth > kMaxDepth) return;
+    std::string name;
+    if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
     if (name.empty() && node.contains("prefab") && node["prefab"].is_string()) {
         const std::string p = node["prefab"];
         name = p.substr(p.find_last_of('/') + 1);
@@ -105,7 +109,7 @@ void WalkNodes(const json& node, const std::string& path, const F& visit) {
     const std::string here = path.empty() ? name : path + "/" + name;
     visit(node, here);
     if (auto c = node.find("children"); c != node.end() && c->is_array())
-        for (const json& child : *c) WalkNodes(child, here, visit);
+        for (const json& child : *c) WalkNodes(child, here, visit, depth + 1);
 }
 
 // Controls the code finds by path below a window's root and uses without a check: the HUD's
@@ -220,8 +224,10 @@ fw::SceneObject* ContentCheck::Build(const std::string& file) {
         prefab ? engine_.resources().Instantiate(prefab.get(), engine_.scene(), nullptr) : nullptr;
     // A line is reported once, for the first file that wrote it: a broken kit piece is named for
     // its own file rather than again for every level that nests it.
+    // Warnings count too: the loader warns of content that builds but not as written (a
+    // component type listed twice in one object).
     for (const auto& line : capture.Lines())
-        if (line.level == fw::LogLevel::Error && buildLines_.insert(line.text).second)
+        if (line.level != fw::LogLevel::Info && buildLines_.insert(line.text).second)
             Add(file, "", "while building: " + line.text);
     if (!o && capture.Count(fw::LogLevel::Error) == 0) Add(file, "", "cannot be built");
     return o;
@@ -239,7 +245,8 @@ void ContentCheck::CheckReferences(const std::string& file) {
         if (comps == node.end() || !comps->is_array()) return;
         for (const json& c : *comps) {
             if (!c.is_object()) continue;
-            const std::string type = c.value("type", "?");
+            auto t = c.find("type");
+            const std::string type = t != c.end() && t->is_string() ? t->get<std::string>() : "?";
             auto named = [&](const char* field, const std::string& prefix, const char* what) {
                 auto f = c.find(field);
                 if (f == c.end() || !f->is_string() || f->get<std::string>().empty()) return;

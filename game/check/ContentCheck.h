@@ -7,7 +7,7 @@
 // What is checked, per kind of file:
 // - the assets the code loads by a fixed name (the main scene, the character, the crate, the
 //   effects, the guide mark, the window mask and close, the coin sprite) exist;
-// - every prefab (Prefab/**): it builds without an error line, and every path it names (nested
+// - every prefab (Prefab/**): it builds without an error or warning line, and every path it names (nested
 //   prefabs, animation controllers, pose tables, materials, sprites) exists;
 // - every level (Prefab/Scene/Scene_NN): the item root "Item_NN" with the file's digits, exactly
 //   one key and one exit door under it, at most one gift, and for every tagged object its
@@ -58,7 +58,7 @@ class ContentCheck {
     void CheckPrefabFile(const std::string& file);
     void CheckWindowFile(const std::string& file);
     void CheckSolutions();
-    /// Builds the prefab at `file` in the scene; each error line written meanwhile is a problem.
+    /// Builds the prefab at `file` in the scene; each error or warning line written meanwhile is a problem.
     /// Null when it could not be built.
     fw::SceneObject* Build(const std::string& file);
     /// Every path named by the JSON of `file` (prefab, controller, poses, material, sprite) exists.

@@ -64,6 +64,9 @@ void PlayerView::ResetPos() {
     if (fw::SceneObject* s = splash_.Get()) ObjectPool::Instance().Recycle(s, false);
     splash_.Reset();
     SetKinematic(false);
+    // A push the last attempt left (an attacking animal turning its body into the character) would
+    // otherwise carry the character away from the start with no stick held.
+    SetVelocity(fw::Vector3::zero());
     ShowSilhouette(true);
     if (fw::Animator* a = Ani()) {
         a->SetBool("Walk", false);

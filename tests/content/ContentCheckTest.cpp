@@ -240,6 +240,33 @@ TEST_F(ContentCheckTest, EachBrokenContractIsNamedWithItsFileAndNode) {
         {"a missing nested prefab",
          [&](json& l, auto&) { NodeNamed(l, "Tree1")["prefab"] = "Prefab/Kit/Palm"; }, kLevel, "Decor/Tree1",
          "names the prefab \"Prefab/Kit/Palm\""},
+        {"a component type twice in one object",
+         [&](json&, const fs::path& r) {
+             edit(r / "Prefab/Kit/Rock.json", [](json& j) {
+                 j["components"].push_back({{"type", "BoxCollider"}, {"isTrigger", true}});
+             });
+         },
+         "Prefab/Kit/Rock.json", "", "Rock lists two BoxCollider components"},
+        // Malformed prefabs are named, not a crash of the check.
+        {"a name that is no string",
+         [&](json&, const fs::path& r) { edit(r / "Prefab/Kit/Rock.json", [](json& j) { j["name"] = 5; }); },
+         "Prefab/Kit/Rock.json", "", "content field \"name\": expected a string"},
+        {"a type that is no string",
+         [&](json&, const fs::path& r) {
+             edit(r / "Prefab/Kit/Rock.json", [](json& j) { j["components"][0]["type"] = 3; });
+         },
+         "Prefab/Kit/Rock.json", "", "content field \"type\": expected a string"},
+        {"children nested past the limit",
+         [&](json&, const fs::path& r) {
+             // Deep enough that a recursive walk of every level would run out of stack.
+             const int depth = 100000;
+             std::string text;
+             for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+             text += "{}";
+             for (int i = 0; i < depth; ++i) text += "]}";
+             std::ofstream(r / "Prefab/Kit/Deep.json") << text;
+         },
+         "Prefab/Kit/Deep.json", "", "nested deeper than 16"},
         {"a missing pose table",
          [&](json&, const fs::path& r) {
              edit(r / "Prefab/Kit/Coin.json",

@@ -254,6 +254,32 @@ TEST_F(LevelSolutionsTest, ALyingPlaneIsCrossedFromHatchToHatchWithTheKey) {
     }
 }
 
+// Inside a plane the flat figure carries for the character: `until "empty"` holds while neither
+// carries anything (here during the sink through the hatch) and waits, to its timeout, once the
+// figure has taken the key.
+TEST_F(LevelSolutionsTest, UntilEmptyInsideAPlaneCountsWhatTheFigureCarries) {
+    const fs::path fixtures = fs::path(FLATWALK_SOURCE_DIR) / "tests" / "content" / "fixtures";
+    std::ifstream levelFile(fixtures / "LyingPlaneLevel.json");
+    json level = json::parse(levelFile);
+    level["rotation"] = {0, 90, 0};
+    const json solution = json::parse(R"({"steps": [
+        {"walk": "Trench/Hatch1", "within": 0.4},
+        {"until": "empty", "timeout": 2},
+        {"wall": "Key", "timeout": 10},
+        {"until": "key", "timeout": 3},
+        {"until": "empty", "timeout": 2},
+        {"wall": "Trench/Hatch2", "timeout": 15},
+        {"walk": [0, 18.5]},
+        {"walk": [0, 20.3], "within": 0.2}]})");
+    const std::string content = ContentWithSolution("Scene_02", solution.dump(1));
+    std::ofstream(fs::path(content) / "Prefab" / "Scene" / "Scene_02.json") << level.dump(1);
+    BotRun r = Play({"--levels", "1", "--pref", "SCENE_ID=2", "--pref", "CURSCENE_ID=2", "--pref", "Guild=1"},
+                    content);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("step 5 (until empty-handed): not done within 2 s"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.messages.begin(), r.messages.end(), "GetKey"), 1) << r.out;
+}
+
 TEST_F(LevelSolutionsTest, ALevelNotCompletedEndsTheRunWithExitCodeOneNamingIt) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 // the content contract their views rely on: tags, child names, animator states; every coloured
 // piece says its colour by name and carries the colour's shape for colour-blind players.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 
@@ -96,6 +97,28 @@ TEST_F(ObjectKitTest, HazardsAndPickupsCarryTheirParts) {
     EXPECT_EQ(a->tag(), "Animal");
     auto animal = std::make_shared<AnimalView>(a);
     ExpectStates(animal->animator.Get(), {"Attack"});
+    // A solid body the character cannot walk through, inside a larger trigger on the animal's own
+    // object: the touch that kills comes before the body stops the character.
+    auto* reach = a->GetComponent<fw::BoxCollider>();
+    ASSERT_NE(reach, nullptr);
+    EXPECT_TRUE(reach->isTrigger());
+    EXPECT_TRUE(animal->trigger);
+    // The body is an upright capsule on the animal's own vertical axis, so the attack's turn never
+    // sweeps it into the character it has just caught.
+    auto* body = a->transform()->Find("Solid")->gameObject()->GetComponent<fw::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isTrigger());
+    EXPECT_EQ(body->direction(), 1);
+    EXPECT_FLOAT_EQ(body->center().x, 0);
+    EXPECT_FLOAT_EQ(body->center().z, 0);
+    const fw::Vector3 reachLo = reach->center() - reach->size() * 0.5f,
+                      reachHi = reach->center() + reach->size() * 0.5f;
+    const float halfHeight = std::max(body->height(), 2 * body->radius()) * 0.5f;
+    const fw::Vector3 bodyHalf{body->radius(), halfHeight, body->radius()};
+    const fw::Vector3 bodyLo = body->center() - bodyHalf, bodyHi = body->center() + bodyHalf;
+    EXPECT_TRUE(reachLo.x < bodyLo.x && reachLo.z < bodyLo.z && reachHi.x > bodyHi.x &&
+                reachHi.y > bodyHi.y && reachHi.z > bodyHi.z)
+        << "the trigger must enclose the solid body (but for its floor)";
 
     fw::SceneObject* c = Make("Kit/Coin");
     EXPECT_EQ(c->tag(), "Coin");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,38 @@ TEST(HarnessTest, HeadlessRunWritesTraceEndingInState) {
     EXPECT_EQ(last["frame"], 60);
     EXPECT_EQ(last["save"]["Gold"], 25);
     EXPECT_EQ(last["save"]["Name"], "ab c");
+}
+
+TEST(HarnessTest, FrameTimesListEveryHeadlessFrameAndAnUnwritableFileOnlyCostsTheList) {
+    TempDir dir;
+    const std::string csv = (dir.path / "f.csv").string();
+    auto r = Parse({"--headless", "--seconds", "0.5", "--content", FLATWALK_CONTENT_DIR, "--save",
+                    (dir.path / "save.db").string(), "--frame-times", csv});
+    ASSERT_TRUE(r.ok) << r.message;
+    ASSERT_EQ(App::Run(r.options, "flatwalk"), 0);
+    std::ifstream f(csv);
+    std::string line;
+    ASSERT_TRUE(std::getline(f, line));
+    EXPECT_EQ(line, "frame,game_seconds,frame_ms,step_ms,finish_ms");
+    int frames = 0;
+    while (std::getline(f, line)) {
+        ++frames;
+        long frame = 0;
+        double game = 0, total = -1, step = -1, finish = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%lf,%lf,%lf,%lf", &frame, &game, &total, &step, &finish), 5)
+            << line;
+        EXPECT_EQ(frame, frames);
+        EXPECT_NEAR(game, frames / 60.0, 1e-4);
+        EXPECT_GE(step, 0);
+        EXPECT_GE(finish, 0);
+        EXPECT_NEAR(total, step + finish, 0.0015) << "the parts add up to the frame (rounded to µs)";
+    }
+    EXPECT_EQ(frames, 30);
+
+    r = Parse({"--headless", "--seconds", "0.1", "--content", FLATWALK_CONTENT_DIR, "--save",
+               (dir.path / "save.db").string(), "--frame-times", (dir.path / "no" / "f.csv").string()});
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(App::Run(r.options, "flatwalk"), 0) << "the run goes on without the list";
 }
 
 TEST(HarnessTest, BadOptionsAreRefusedWithExitCodeTwo) {

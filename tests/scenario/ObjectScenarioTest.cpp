@@ -132,6 +132,20 @@ TEST_F(ObjectScenarioTest, ADeathByAnAnimalOrWaterEndsInTheFailWindowAndARestart
     }
 }
 
+// A caught character stays where the animal caught it until the failed window: the animal's turn
+// to face it must not shove it across the floor while it dies (its body slides without friction).
+TEST_F(ObjectScenarioTest, ACharacterCaughtByAnAnimalStaysWhereItWasCaught) {
+    const std::string walk = "0.5 down 375 300\n0.6 move 333 500\n";
+    const auto caught = Run(14, 2.0, walk);
+    ASSERT_FALSE(Messages(caught, "AcrossAnimal").empty());
+    const auto dying = Run(14, 3.8, walk);  // the failed window opens 2 s after the touch
+    ASSERT_TRUE(Windows(dying, "EndFailWindow").empty());
+    const json& a = caught.back()["player"]["position"];
+    const json& b = dying.back()["player"]["position"];
+    EXPECT_LT(std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>()),
+              0.02);
+}
+
 constexpr const char* kHudRestart = "NormalPanel/Win_MainWindow/Root/btnRestart";
 constexpr const char* kHudSkip = "NormalPanel/Win_MainWindow/Root/btnNext";
 constexpr const char* kTipRestart = "ModalPanel/Win_TipWindow/Root/bg/btnRestart";

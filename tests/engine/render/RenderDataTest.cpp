@@ -15,6 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/PoseTable.h"
+#include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/VectorIcon.h"
@@ -71,6 +72,92 @@ TEST(UiFillTest, FilledAreaFollowsTheAmountForEveryMethodAndOrigin) {
             EXPECT_GE(v.y, r.y0 - 1e-3f);
             EXPECT_LE(v.y, r.y1 + 1e-3f);
         }
+    }
+}
+
+TEST(PrimitiveMeshTest, EveryTriangleEndsOnAVertexCarryingItsOwnFacetsNormal) {
+    // Flat shading takes a triangle's colour from its last vertex: with shared vertices, a wrong
+    // one would light the facet as its neighbour (15 degrees off) or face it inward.
+    struct Case {
+        MeshShape shape;
+        float capsuleHeight;
+    };
+    for (const Case& c : {Case{MeshShape::Box, 2}, Case{MeshShape::Sphere, 2}, Case{MeshShape::Cylinder, 2},
+                          Case{MeshShape::Capsule, 1.2f}, Case{MeshShape::Capsule, 3.1f}}) {
+        const MeshData m = BuildPrimitiveMesh(c.shape, c.capsuleHeight);
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        float area = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const Vector3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                          d = m.vertices[m.indices[i + 2]].position;
+            const Vector3 cross = Vector3::Cross(b - a, d - a);
+            ASSERT_GT(cross.magnitude(), 1e-7f)
+                << "shape " << int(c.shape) << ": triangle " << i / 3 << " has no area";
+            area += cross.magnitude() * 0.5f;
+            const Vector3 n = m.vertices[m.indices[i + 2]].normal;
+            EXPECT_GT(Vector3::Dot(cross.normalized(), n), std::cos(2 * Mathf::Deg2Rad))
+                << "shape " << int(c.shape) << ": triangle " << i / 3;
+        }
+        // The surface is whole: within the faceting of the round shapes' areas.
+        const float kPi = Mathf::PI;
+        const float expected = c.shape == MeshShape::Box        ? 6
+                               : c.shape == MeshShape::Sphere   ? kPi
+                               : c.shape == MeshShape::Cylinder ? 1.5f * kPi
+                                                                : kPi + kPi * (c.capsuleHeight - 1);
+        EXPECT_NEAR(area, expected, expected * 0.03f) << "shape " << int(c.shape);
+    }
+}
+
+TEST(UiBatchTest, APlainQuadOnTheLastOneIsFoldedIntoItAndNothingElseIs) {
+    constexpr unsigned kWhiteTex = 7, kSprite = 8;
+    const render::UiRect r{0, 0, 100, 50}, other{0, 0, 100, 51};
+    const Color under{1, 0, 0, 0.6f}, over{0, 0, 1, 0.5f};
+    struct Case {
+        const char* what;
+        unsigned texture;
+        bool radialBefore;   // a radial fill comes between the two quads' runs
+        bool modelBetween;   // a UI model marker comes between them
+        render::UiRect top;  // the second quad's rect
+        size_t vertices;     // in the batch afterwards
+    };
+    const Case cases[] = {{"same rect, plain", kWhiteTex, false, false, r, 6},
+                          {"texture 0 is plain too", 0, false, false, r, 6},
+                          {"another rect", kWhiteTex, false, false, other, 12},
+                          {"a sprite", kSprite, false, false, r, 12},
+                          {"a radial fill's last triangles", kWhiteTex, true, false, r, 0},
+                          {"a model between", kWhiteTex, false, true, r, 12}};
+    for (const Case& c : cases) {
+        UiBatch b;
+        b.SetSolidTexture(kWhiteTex);
+        b.SetTexture(c.texture, false);
+        if (c.radialBefore) b.AddImage(r, 0, 0, 1, 1, under, UiFill::Radial360, 0.625f, 0, true);
+        const size_t before = b.vertices().size();
+        if (!c.radialBefore) b.AddQuad(r, 0, 0, 1, 1, under);
+        if (c.modelBetween) b.AddModel(0);
+        b.SetTexture(c.texture, false);
+        b.AddQuad(c.top, 0, 0, 1, 1, over);
+        const auto& v = b.vertices();
+        if (c.radialBefore)
+            EXPECT_EQ(v.size(), before + 6) << c.what;
+        else
+            EXPECT_EQ(v.size(), c.vertices) << c.what;
+        // Every triangle has one colour (the UI shaders read it flat).
+        for (size_t i = 0; i + 2 < v.size(); i += 3)
+            for (size_t k = 1; k < 3; ++k)
+                EXPECT_TRUE(v[i].r == v[i + k].r && v[i].g == v[i + k].g && v[i].b == v[i + k].b &&
+                            v[i].a == v[i + k].a)
+                    << c.what << ": triangle " << i / 3;
+        if (v.size() != 6) continue;
+        // The folded colour over any background is the two blended in turn, within rounding.
+        const float a = v[0].a / 255.0f;
+        for (float dst : {0.0f, 0.3f, 1.0f}) {
+            const float red = v[0].r / 255.0f * a + dst * (1 - a);
+            const float twice = 0 * over.a + (1 * under.a + dst * (1 - under.a)) * (1 - over.a);
+            EXPECT_NEAR(red, twice, 1.5f / 255) << c.what << " over " << dst;
+            const float blue = v[0].b / 255.0f * a + dst * (1 - a);
+            EXPECT_NEAR(blue, 1 * over.a + dst * (1 - under.a) * (1 - over.a), 1.5f / 255) << c.what;
+        }
+        EXPECT_NEAR(a, 1 - (1 - under.a) * (1 - over.a), 1.0f / 255) << c.what;
     }
 }
 

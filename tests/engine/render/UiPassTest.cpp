@@ -2,6 +2,7 @@
 // under a UI element, read back from an offscreen capture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -101,6 +102,30 @@ TEST_F(UiPassTest, CanvasOrderThenSiblingOrderDecideWhatIsOnTop) {
     EXPECT_TRUE(Near(At(img, 200, 350), kBlue)) << "the last sibling covers the earlier";
     EXPECT_TRUE(Near(At(img, 300, 350), kWhite));
     EXPECT_TRUE(Near(At(img, 600, 600), clear));
+}
+
+TEST_F(UiPassTest, StackedShadesAreDrawnAsOneAndLookAsTwo) {
+    // A red half under two translucent full-screen shades (a window's mask, then its own shade):
+    // they cost one quad, and every pixel is what blending them one after the other gives.
+    SceneObject* c = Canvas_("window", 0);
+    Img("red", c->transform(), {0, 0}, {kW / 2, kH}, kRed);
+    const Color mask{0, 0, 0, 160 / 255.0f}, shade{14 / 255.0f, 21 / 255.0f, 48 / 255.0f, 192 / 255.0f};
+    Img("mask", c->transform(), {0, 0}, {kW, kH}, mask);
+    Img("shade", c->transform(), {0, 0}, {kW, kH}, shade);
+
+    Renderer& r = engine.Service<Renderer>();
+    const Bitmap img = r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().uiQuads, 2) << "the shade is folded into the mask";
+    auto twice = [&](const Color& under) {
+        auto blend = [](float dst, float src, float a) { return std::round(src * 255 * a + dst * (1 - a)); };
+        auto channel = [&](float u, float m, float s) {
+            return blend(blend(std::round(u * 255), m, mask.a), s, shade.a) / 255;
+        };
+        return Color{channel(under.r, mask.r, shade.r), channel(under.g, mask.g, shade.g),
+                     channel(under.b, mask.b, shade.b), 1};
+    };
+    EXPECT_TRUE(Near(At(img, 100, 600), twice(kRed), 2));
+    EXPECT_TRUE(Near(At(img, 600, 600), twice(clear), 2));
 }
 
 TEST_F(UiPassTest, GroupAlphaFillsAndVectorSpritesShowAsAsked) {

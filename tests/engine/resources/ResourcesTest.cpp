@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/JsonFields.h"
+#include "tests/engine/prefs/TempDir.h"
 #include "tests/engine/scene/ProbeComponent.h"
 
 using namespace fw;
@@ -95,4 +99,41 @@ TEST_F(ResourcesTest, ExtremeNumbersInContentAreRefusedNamingTheFileAndTheField)
         scene, nullptr, "Prefab/Big");
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(o->transform()->localPosition().z, -3e38f);
+}
+
+// One object listing a component type twice gets one component, whose fields the later entry sets;
+// that is a warning naming the file, the object and the type, written once however often the
+// prefab is built. A nested prefab's node naming a type its root has is an override, and quiet.
+TEST_F(ResourcesTest, ATypeListedTwiceInOneObjectIsWarnedOnceAndANestedOverrideIsNot) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "Prefab");
+    WriteBytes(dir / "Prefab/Doubled.json", R"({"name": "Pen", "children": [{"name": "Post", "components": [
+        {"type": "Probe", "label": "a"}, {"type": "Probe", "count": 7}, {"type": "Probe"}]}]})");
+    WriteBytes(dir / "Prefab/Base.json",
+               R"({"name": "Base", "components": [{"type": "Probe", "count": 5}]})");
+    WriteBytes(dir / "Prefab/Nested.json", R"({"name": "Outer", "children": [
+        {"prefab": "Prefab/Base", "components": [{"type": "Probe", "label": "over"}]}]})");
+    engine.resources().SetRoot(dir.path());
+
+    // The one Probe of `child` once `path` is built (its label and count), or none.
+    auto built = [&](const std::string& path,
+                     const char* child) -> std::optional<std::pair<std::string, int>> {
+        auto pf = engine.resources().LoadPrefab(path);
+        SceneObject* o = pf ? engine.resources().Instantiate(pf.get(), scene, nullptr) : nullptr;
+        Transform* t = o ? o->transform()->Find(child) : nullptr;
+        auto probes = t ? t->gameObject()->GetComponents<Probe>() : std::vector<Probe*>{};
+        if (probes.size() != 1) return std::nullopt;
+        return std::make_pair(probes[0]->label, probes[0]->count);
+    };
+    LogCapture log;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(built("Prefab/Doubled", "Post"), std::make_pair(std::string("a"), 7));
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+    const std::string& line = log.Lines()[0].text;
+    for (const char* part : {"Prefab/Doubled.json", "Pen/Post", "two Probe components"})
+        EXPECT_NE(line.find(part), std::string::npos) << line;
+
+    log.Clear();
+    EXPECT_EQ(built("Prefab/Nested", "Base"), std::make_pair(std::string("over"), 5));
+    EXPECT_EQ(log.Lines().size(), 0u);
 }
