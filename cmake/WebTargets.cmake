@@ -75,6 +75,9 @@ target_link_options(flatwalk PRIVATE
   # scripts (opening the device, feeding it); their names start with "$", which no shell quoting
   # passes through, so they are listed in a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt"
+  # The renderer uses WebGL 2's core alone; enabling every extension the browser offers when the
+  # context is made (emscripten's default) asks the browser for each of them before the first frame.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
   -sINITIAL_MEMORY=64MB)
 set_property(TARGET flatwalk APPEND PROPERTY LINK_DEPENDS "${FW_WEB_CONTENT}.stamp" "${FW_WEB_FONT}"
              "${PROJECT_SOURCE_DIR}/cmake/web/library-funcs.txt")

@@ -2,9 +2,9 @@
 // page (flatwalk.html) passes its URL's query as the command line (?seed=3&ads=instant), so the
 // game options are the desktop's; the content comes from the page's data package at /content.
 //
-// The browser cannot block, so there is no loop here: main asks for the stored saves, makes the
-// canvas's renderer while the browser reads them from IndexedDB, and returns; once they are in
-// the game starts and the browser calls Frame() once per display refresh
+// The browser cannot block, so there is no loop here: main makes the engine, asks for the stored
+// saves and returns; once the browser has read them from IndexedDB the game starts, then the
+// canvas's renderer is made, and the browser calls Frame() once per display refresh
 // (emscripten_set_main_loop).
 #ifdef __EMSCRIPTEN__
 
@@ -128,27 +128,36 @@ void Frame() {
             "loaded at {:.0f} ms, game started at {:.0f} ms)",
             nowMs, app.canvasMs, app.rendererMs, app.storageMs, app.gameMs);
         fw::web::WebPage::ReportFirstFrame();
+        // The sound device (the page's audio context) opens after the first frame: making it takes
+        // the browser tens of milliseconds, and nothing can be heard before the first touch anyway,
+        // since the context starts suspended until the page resumes it on that touch.
+        engine.Service<fw::Audio>().OpenDevice();
     }
 }
 
-/// Makes the engine and the canvas's renderer; false (with the page's message shown) when the
-/// browser gives no WebGL 2 context.
-bool StartRenderer() {
+/// Makes the engine, with the game's log lines and trace events going to the page.
+void MakeEngine() {
     WebApp& app = *g_app;
     fw::Trace::SetSink(SendTraceLine);
     fw::Log::AddListener([](fw::LogLevel level, const std::string& text) {
         SendTraceLine("log", {{"level", fw::ToString(level)}, {"text", text}});
     });
-
     app.engine = std::make_unique<fw::Engine>(kContentRoot);
-    fw::Engine& engine = *app.engine;
-    engine.SetHeadless(false);
+    app.engine->SetHeadless(false);
+}
 
+/// Makes the canvas's renderer; false (with the page's message shown) when the browser gives no
+/// WebGL 2 context.
+bool StartRenderer() {
+    WebApp& app = *g_app;
+    fw::Engine& engine = *app.engine;
+    // The page ships the small TrueType file instead of the baked atlas (see cmake/WebTargets.cmake);
+    // it is rasterised before the context is asked for, while the browser still makes it ready.
+    engine.Service<fw::Renderer>().settings().fontPath = FLATWALK_PAGE_FONT;
+    engine.Service<fw::Renderer>().LoadFont();
     // The window is the page's canvas; SDL gives it a WebGL 2 context at the device pixel ratio.
     app.window = fw::Window::Create(fw::WindowMode::Windowed);
     app.canvasMs = fw::web::WebPage::NowMilliseconds();
-    // The page ships the small TrueType file instead of the baked atlas (see cmake/WebTargets.cmake).
-    engine.Service<fw::Renderer>().settings().fontPath = FLATWALK_PAGE_FONT;
     if (!app.window || !engine.Service<fw::Renderer>().Start()) {
         fw::web::WebPage::ShowMessage(
             "Flatwalk needs WebGL 2, which this browser does not offer (or has turned off). Try an "
@@ -157,15 +166,13 @@ bool StartRenderer() {
         return false;
     }
     app.rendererMs = fw::web::WebPage::NowMilliseconds();
-    // The page's audio context starts suspended; the page resumes it on the first touch.
-    engine.Service<fw::Audio>().OpenDevice();
     return true;
 }
 
+/// Starts the game on the saves the browser read, then the renderer, then the frames.
 void StartGame(bool storageOk, const std::string& storageError) {
     WebApp& app = *g_app;
     fw::Engine& engine = *app.engine;
-    app.storageMs = fw::web::WebPage::NowMilliseconds();
     if (!storageOk)
         fw::Log::ErrorF(
             "save: the browser's storage cannot be used ({}); progress lasts only while the page is open",
@@ -185,6 +192,13 @@ void StartGame(bool storageOk, const std::string& storageError) {
 
     GameBoot::Start(engine, boot);
     app.gameMs = fw::web::WebPage::NowMilliseconds();
+
+    // The context last: the browser's first WebGL context of a session waits for its GPU side to
+    // start up (half a second in a fresh headless profile, from the page's first moments), and
+    // holds the page's thread while it waits. Everything above runs in that time instead of
+    // after it. The game needs no renderer to start (headless runs have none), and the screen
+    // size reaches it at the first frame's events either way.
+    if (!StartRenderer()) return;
 
     app.lastMs = fw::web::WebPage::NowMilliseconds();
     emscripten_set_main_loop(Frame, 0, 0);
@@ -244,19 +258,12 @@ int main(int argc, char** argv) {
     } else {
         app.options = r.options;
     }
-    // The saves are asked for first: IndexedDB reads them while the renderer is made, and the
-    // game starts when both are done, never without a renderer.
-    static bool rendererTried = false, rendererOk = false, storageIn = false, storageOk = false;
-    static std::string storageError;
+    // The saves first: the game starts once IndexedDB has read them, and the renderer after it.
+    MakeEngine();
     fw::web::MountPersistentFolder(kSaveFolder, [](bool ok, const std::string& error) {
-        storageIn = true;
-        storageOk = ok;
-        storageError = error;
-        if (rendererTried && rendererOk) StartGame(storageOk, storageError);
+        g_app->storageMs = fw::web::WebPage::NowMilliseconds();
+        StartGame(ok, error);
     });
-    rendererOk = StartRenderer();
-    rendererTried = true;
-    if (storageIn && rendererOk) StartGame(storageOk, storageError);
     return 0;
 }
 

@@ -242,6 +242,16 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
     // Read-only: nothing is set up; a file without the table is an empty store.
     if (readOnly_ && !hasTable) return OpenResult::Ok;
     if (!readOnly_) {
+        // A brand-new file holds nothing that a power cut could take, so its set-up (the switch to
+        // the log, the table) is written without flushes: a first launch is spared four syncs of
+        // the disk, tens of milliseconds on a busy one. The level below holds from the first value
+        // on, and a new file torn by a power cut is set aside like any unreadable file.
+        bool fresh = false;
+        if (sqlite3_prepare_v2(db_, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            fresh = sqlite3_column_int64(st, 0) == 0;
+        sqlite3_finalize(st);
+        if (fresh) sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         std::string mode;
         rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
         if (rc == SQLITE_OK) {
@@ -254,16 +264,15 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenDatabase(const std::string& path, std::
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_OK && rc != SQLITE_DONE) return fail(rc, "journal mode");
-        const char* sync =
-            (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
-        rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, "synchronous");
-
         rc = sqlite3_exec(db_,
                           "CREATE TABLE IF NOT EXISTS prefs("
                           "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "create table");
+        const char* sync =
+            (mode == "wal" || mode == "memory") ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+        rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "synchronous");
 
         struct Prepared {
             sqlite3_stmt** stmt;

@@ -164,11 +164,9 @@ bool Renderer::Start() {
     g->discTexture = MakeTexture(kDisc, kDisc, false, {disc.data()});
     // The baked font (atlas, mipmaps, metrics): nothing to rasterise here. Once the GPU holds the
     // atlas, the CPU copy goes.
-    const std::string fontPath = settings_.fontPath.empty()
-                                     ? (engine_.resources().root() / "Font" / "ui.font").string()
-                                     : settings_.fontPath;
-    const bool trueType = fontPath.size() >= 4 && fontPath.compare(fontPath.size() - 4, 4, ".ttf") == 0;
-    g->font = trueType ? Font::Load(fontPath) : Font::LoadBaked(fontPath);
+    if (!fontLoaded_) LoadFont();
+    g->font = std::move(loadedFont_);
+    fontLoaded_ = false;
     if (g->font) {
         std::vector<const void*> levels;
         for (const auto& level : g->font->mipLevels()) levels.push_back(level.data());
@@ -188,6 +186,16 @@ bool Renderer::Start() {
         DrawFrame(int(s.x), int(s.y));
     });
     return true;
+}
+
+void Renderer::LoadFont() {
+    if (gpu_) return;
+    const std::string fontPath = settings_.fontPath.empty()
+                                     ? (engine_.resources().root() / "Font" / "ui.font").string()
+                                     : settings_.fontPath;
+    const bool trueType = fontPath.size() >= 4 && fontPath.compare(fontPath.size() - 4, 4, ".ttf") == 0;
+    loadedFont_ = trueType ? Font::Load(fontPath) : Font::LoadBaked(fontPath);
+    fontLoaded_ = true;
 }
 
 void Renderer::Stop() {

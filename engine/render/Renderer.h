@@ -22,6 +22,8 @@
 
 namespace fw {
 
+class Font;
+
 namespace render {
 struct CameraSetup;
 struct DrawItem;
@@ -78,6 +80,11 @@ class Renderer : public EngineService {
     /// first used (a failure then is an error line, and that program draws nothing). Starting
     /// twice is harmless.
     bool Start();
+    /// Reads the UI font (settings().fontPath, rasterising a TrueType file) now, without a GL
+    /// context, so that the next Start only uploads it: for a start-up that has time to spare
+    /// before its context is ready. Start reads the font itself otherwise. A font that cannot be
+    /// read is an error line and no texts, as in Start. Does nothing once started.
+    void LoadFont();
     /// Writes the program cache (settings().programCachePath), releases the GL objects and the
     /// Draw hook; the context must still be current.
     void Stop();
@@ -136,6 +143,8 @@ class Renderer : public EngineService {
     RenderSettings settings_;
     RenderCounters counters_;
     std::unique_ptr<Gpu> gpu_;
+    std::unique_ptr<Font> loadedFont_;  // read by LoadFont, for the next Start
+    bool fontLoaded_ = false;           // LoadFont ran since the last Start
     int drawHook_ = 0;
     render::RenderScale scale_;
     float viewScale_ = 1;    // of the frame being drawn

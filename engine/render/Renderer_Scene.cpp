@@ -299,11 +299,11 @@ void Renderer::DrawView(const CameraSetup& cam) {
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.shadowBytes), nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.shadows.data());
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1, -1);
+        // The discs lie 0.02 above their receiver, which keeps them off its depth without a
+        // polygon offset: an offset would be one more pipeline state for the software rasteriser
+        // to compile (the disc and UI programs otherwise share theirs), in the first frame.
         glBindVertexArray(g.shadowVao);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(g.shadows.size()));
-        glDisable(GL_POLYGON_OFFSET_FILL);
         ++counters_.drawCalls;
     }
 

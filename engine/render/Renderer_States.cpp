@@ -49,7 +49,7 @@ void Renderer::PrepareStates() {
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glDisable(GL_STENCIL_TEST);
 
-    // Blob shadows (with a polygon offset) and particles (without): blended, no depth writes.
+    // Blob shadows and particles: blended, no depth writes.
     glDisable(GL_CULL_FACE);
     const DiscInstance disc{};  // size 0
     g.discProgram.Use();
@@ -61,10 +61,6 @@ void Renderer::PrepareStates() {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof disc), &disc);
     }
     glBindVertexArray(g.particleVao);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
 
     // UI quads: plain, sprites (RGBA pages, as the particle disc) and text (the font atlas), on a

@@ -2,7 +2,8 @@
 // that time is made of. Each run is a fresh browser profile (nothing cached, no service worker),
 // as a first visit; --warm also times a second load in the same profile (the service worker's
 // copy). Not a test: it prints medians and checks nothing. Several --page folders (two builds)
-// are run in turn, so that both meet the same load on a shared machine.
+// are run in turn, so that both meet the same load on a shared machine; tests/web/bare is the
+// floor to run beside the game's page (a WebGL 2 context and one cleared frame).
 //
 //   node tests/web/first-frame.mjs [--page DIR]... [--runs N] [--warm]
 // Prints one line a run and the medians, all in milliseconds since navigation began.

@@ -171,6 +171,25 @@ TEST_F(ScreenshotTest, PreparingThePipelineStatesLeavesTheNextFrameAsItWouldHave
     EXPECT_TRUE(before.rgba == after.rgba) << "a state set for preparing leaked into the frame";
 }
 
+TEST_F(ScreenshotTest, AFontReadBeforeStartDrawsTheTextsAStartAloneDraws) {
+    auto window = Window::Create(WindowMode::Offscreen, 16, 16);
+    ASSERT_NE(window, nullptr);
+    Renderer& r = engine.Service<Renderer>();
+    r.LoadFont();
+    ASSERT_TRUE(r.Start());
+    const Bitmap readEarly = r.Capture(kW, kH);
+    // A second start reads the font again: the one read early was used up by the first.
+    r.Stop();
+    ASSERT_TRUE(r.Start());
+    const Bitmap readByStart = r.Capture(kW, kH);
+    ASSERT_TRUE(readEarly.valid() && readByStart.valid());
+    int ink = 0;  // the label across the panel (x 125..625, y 120..280 from the top)
+    for (int y = 120; y < 280; ++y)
+        for (int x = 125; x < 625; ++x) ink += Near(readEarly.At(x, y), kInk, 40);
+    EXPECT_GT(ink, 3000) << "the font read early draws the label";
+    EXPECT_TRUE(readEarly.rgba == readByStart.rgba) << "the texts differ";
+}
+
 TEST_F(ScreenshotTest, TheFileWrittenStripByStripHoldsExactlyTheCapturedFrame) {
     auto window = Window::Create(WindowMode::Offscreen, 16, 16);
     ASSERT_NE(window, nullptr);
