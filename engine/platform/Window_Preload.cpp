@@ -8,7 +8,7 @@
 // eglInitialize returns at once.
 //
 // Why this is safe: the thread calls only dlopen/dlsym and EGL, never SDL (SDL video stays on the
-// main thread), and EGL is thread-safe by its specification. Every path into SDL video or GL
+// main thread), and EGL's entry points may be called from any thread. Every path into SDL video or GL
 // (Window::Create, KeepDriverLoaded) first joins the thread, so the main thread never uses the
 // display while it is being made, and the join orders the thread's writes before that use.
 // The library handle is never closed: the driver stays loaded to the end of the process, as
