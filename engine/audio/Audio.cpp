@@ -19,6 +19,11 @@ void Callback(void* user, Uint8* stream, int len) {
     static_cast<Audio*>(user)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
 }
 
+/// Whether `bytes` starts as a WAV file does (a RIFF file of form WAVE); what follows is SDL's to judge.
+bool LooksLikeWav(const std::string& bytes) {
+    return bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0;
+}
+
 }  // namespace
 
 Audio::Audio(Engine& engine) : engine_(engine) {
@@ -91,8 +96,11 @@ bool Audio::OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    // The device opens paused: its thread mixes nothing until every clip is ready for it.
-    for (Clip& c : clips_) Convert(c);
+    // The device opens paused: its thread mixes nothing until every clip it may meet is ready for
+    // it. Clips still waiting to be decoded are not played yet, but for the music set before.
+    if (musicClip_ >= 0 && !DecodePending(clips_[static_cast<size_t>(musicClip_)])) musicClip_ = -1;
+    for (Clip& c : clips_)
+        if (!c.pending) Convert(c);
     device_ = device;
     SDL_PauseAudioDevice(device_, 0);
     Log::InfoF("Audio: device open ({} Hz)", got.freq);
@@ -116,12 +124,16 @@ int Audio::LoadClip(const std::string& path) {
     std::string error;
     Clip clip;
     clip.path = path;
-    if (bytes.empty() || !Decode(bytes, clip, error)) {
+    if (decodeLater_ && LooksLikeWav(bytes)) {
+        clip.file = std::move(bytes);
+        clip.pending = true;
+    } else if (bytes.empty() || !Decode(bytes, clip, error)) {
         Log::ErrorF("Audio: sound clip \"{}\" unreadable: {}", path, error.empty() ? "empty file" : error);
         return -1;
     }
-    // A device mixes on its own thread: hand it only converted clips.
-    if (device_) Convert(clip);
+    // A device mixes on its own thread: hand it only converted clips (a clip still to be decoded
+    // is made ready before anything plays it).
+    if (device_ && !clip.pending) Convert(clip);
     Lock();
     clips_.push_back(std::move(clip));
     const int id = static_cast<int>(clips_.size()) - 1;
@@ -129,14 +141,54 @@ int Audio::LoadClip(const std::string& path) {
     return id;
 }
 
-float Audio::ClipSeconds(int clip) const {
+float Audio::ClipSeconds(int clip) {
     if (clip < 0 || clip >= static_cast<int>(clips_.size())) return 0;
-    const Clip& c = clips_[static_cast<size_t>(clip)];
+    Clip& c = clips_[static_cast<size_t>(clip)];
+    if (!DecodePending(c)) return 0;
     return static_cast<float>(static_cast<double>(c.frames) / c.rate);
 }
 
+bool Audio::DecodePending(Clip& clip) {
+    if (!clip.pending) return clip.frames > 0;
+    clip.pending = false;
+    const std::string file = std::move(clip.file);
+    clip.file = {};
+    std::string error;
+    if (!Decode(file, clip, error)) {
+        Log::ErrorF("Audio: sound clip \"{}\" unreadable: {}", clip.path, error);
+        // Silent from now on: no samples to convert or mix, and every play refused.
+        clip.frames = 0;
+        clip.source = {};
+        clip.converted = true;
+        return false;
+    }
+    return true;
+}
+
+bool Audio::Ready(int clip) {
+    Clip& c = clips_[static_cast<size_t>(clip)];
+    if (!DecodePending(c)) return false;
+    // A device mixes on its own thread: hand it only converted clips.
+    if (device_) Convert(c);
+    return true;
+}
+
+bool Audio::DecodeNextPending() {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].pending) {
+            Ready(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}
+
+int Audio::pendingClips() const {
+    return static_cast<int>(
+        std::count_if(clips_.begin(), clips_.end(), [](const Clip& c) { return c.pending; }));
+}
+
 void Audio::Convert(Clip& clip) {
-    if (clip.converted) return;
+    if (clip.converted || clip.pending) return;
     clip.converted = true;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, clip.format, Uint8(clip.channels), clip.rate, AUDIO_F32SYS, 1, kRate) < 0) {
@@ -161,6 +213,7 @@ void Audio::Convert(Clip& clip) {
 
 bool Audio::PlayEffect(int clip, float volume) {
     if (!effectsOn_ || clip < 0 || clip >= static_cast<int>(clips_.size())) return false;
+    if (!Ready(clip)) return false;
     ++effectsPlayed_;
     lastEffect_ = clips_[static_cast<size_t>(clip)].path;
     // Queued with or without a device: without one nothing calls Mix, and the cap bounds the queue.
@@ -173,6 +226,8 @@ bool Audio::PlayEffect(int clip, float volume) {
 
 void Audio::PlayMusic(int clip, float volume) {
     if (clip >= static_cast<int>(clips_.size())) clip = -1;
+    // Without a device the music waits for the first mix (or the device) to be decoded.
+    if (device_ && clip >= 0 && !Ready(clip)) clip = -1;
     Lock();
     musicClip_ = clip;
     musicPos_ = 0;
@@ -202,6 +257,7 @@ void Audio::Mix(float* out, int frames) {
     // Without a device this runs on the caller's thread (tests), which may convert; with one,
     // every clip was converted before the device started.
     if (!device_) {
+        if (musicClip_ >= 0 && !DecodePending(clips_[static_cast<size_t>(musicClip_)])) musicClip_ = -1;
         if (musicClip_ >= 0) Convert(clips_[static_cast<size_t>(musicClip_)]);
         for (const Voice& v : voices_) Convert(clips_[static_cast<size_t>(v.clip)]);
     }

@@ -12,6 +12,13 @@
 // kRate, a resampling for clips of another rate) only when something mixes them: when a device
 // opens, or at the first Mix without one. A run that never hears a sound never pays for it. A
 // missing or unreadable clip is an error line and the id -1, which every call ignores.
+//
+// A start-up that must show its first frame soon (the browser's) can put decoding off as well
+// (SetDecodeLater): a loaded clip then keeps its file and is decoded at the first call that needs
+// its samples or length (a play, ClipSeconds, a mix, the device opening with it as the music) or
+// by DecodeNextPending, whichever comes first. A file that is plainly no WAV is still refused at
+// once; one that SDL refuses later gets the same error line then, and the clip stays silent, as
+// the id -1 would have been.
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +53,18 @@ class Audio : public EngineService {
     /// Loads the WAV clip at resource path `path` (".wav" added); the same path twice gives the
     /// same id. -1 with an error line when missing or unreadable.
     int LoadClip(const std::string& path);
-    /// The clip's length in seconds (as recorded, whether converted yet or not); 0 for an unknown id.
-    float ClipSeconds(int clip) const;
+    /// The clip's length in seconds (as recorded, whether converted yet or not; a clip whose
+    /// decoding was put off is decoded now); 0 for an unknown id or a clip SDL could not read.
+    float ClipSeconds(int clip);
+
+    /// Puts off the decoding of clips loaded from now on (true) until they are needed or
+    /// DecodeNextPending runs; false (the default) decodes each clip as it loads.
+    void SetDecodeLater(bool later) { decodeLater_ = later; }
+    /// Decodes the earliest loaded clip whose decoding was put off (and converts it when a device
+    /// is open). False when none was waiting.
+    bool DecodeNextPending();
+    /// Clips loaded whose decoding was put off and has not run yet.
+    int pendingClips() const;
 
     /// Plays clip `clip` once at `volume` (0..1) over whatever plays. Returns false, playing
     /// nothing, when effects are off or the id is unknown.
@@ -80,6 +97,8 @@ class Audio : public EngineService {
   private:
     struct Clip {
         std::string path;
+        std::string file;             // the WAV file while its decoding is put off; empty after
+        bool pending = false;         // decoding put off (see SetDecodeLater)
         std::vector<uint8_t> source;  // decoded WAV samples as SDL loaded them; freed once converted
         uint16_t format = 0;          // SDL audio format of `source`
         int channels = 1;             // of `source`
@@ -96,6 +115,12 @@ class Audio : public EngineService {
     /// Reads WAV file `bytes` into `clip` (decoded samples and their format, not converted);
     /// false with `error` set when SDL cannot read it or has no conversion to the mixer's format.
     static bool Decode(const std::string& bytes, Clip& clip, std::string& error);
+    /// Decodes a clip whose decoding was put off; false (with the load's error line, the clip left
+    /// silent) when SDL cannot read it, and for a clip that failed before.
+    bool DecodePending(Clip& clip);
+    /// Makes clip `clip` ready to be queued: decoded, and converted when a device mixes it.
+    /// False, with nothing to play, when it cannot be.
+    bool Ready(int clip);
     /// Converts `clip` to the mixer's format unless done (an error line and silence on failure).
     void Convert(Clip& clip);
     void Lock();
@@ -110,6 +135,7 @@ class Audio : public EngineService {
     float musicVolume_ = 1;
     bool effectsOn_ = true;
     bool musicOn_ = true;
+    bool decodeLater_ = false;  // clips loaded now keep their file until decoded (SetDecodeLater)
     int effectsPlayed_ = 0;
     std::string lastEffect_;
 };

@@ -68,6 +68,11 @@ void Engine::RunHooks(FrameStage stage) {
 }
 
 void Engine::Frame(float unscaledSeconds) {
+    StepFrame(unscaledSeconds);
+    FinishFrame();
+}
+
+void Engine::StepFrame(float unscaledSeconds) {
     time_.BeginFrame(unscaledSeconds);
     input_.BeginFrame();
     RunHooks(FrameStage::Input);
@@ -79,6 +84,9 @@ void Engine::Frame(float unscaledSeconds) {
     RunHooks(FrameStage::LateUpdate);
     RunHooks(FrameStage::Timers);
     RunHooks(FrameStage::Tweens);
+}
+
+void Engine::FinishFrame() {
     RunHooks(FrameStage::Draw);
     RunHooks(FrameStage::EndOfFrame);
     scene_->FlushDestroyed();

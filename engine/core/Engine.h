@@ -105,6 +105,13 @@ class Engine {
 
     /// Runs one frame of `unscaledSeconds` real time through every stage.
     void Frame(float unscaledSeconds);
+    /// The first part of Frame: every stage before the draw (input through tweens). A platform
+    /// whose drawing surface is not ready yet runs the game's part of a frame with this and calls
+    /// FinishFrame once it can draw; Frame is the two in a row.
+    void StepFrame(float unscaledSeconds);
+    /// The rest of the frame that StepFrame began: the draw, the end-of-frame hooks and the
+    /// freeing of destroyed objects.
+    void FinishFrame();
 
   private:
     struct Hook {

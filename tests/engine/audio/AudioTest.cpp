@@ -161,6 +161,57 @@ TEST_F(AudioTest, CompactCodingsLoadAtTheLengthTheirFactChunkGives) {
     }
 }
 
+TEST_F(AudioTest, ClipsWhoseDecodingWasPutOffPlayAndFailAsDecodedOnes) {
+    audio->SetDecodeLater(true);
+    // A RIFF/WAVE start with no format chunk: only SDL's reading finds the fault.
+    Write("Sound/hollow", std::string("RIFF\x04\x00\x00\x00WAVEjunk", 16));
+    const int half = audio->LoadClip("Sound/half"), quarter = audio->LoadClip("Sound/quarter");
+    const int hollow = audio->LoadClip("Sound/hollow");
+    ASSERT_GE(half, 0);
+    ASSERT_GE(hollow, 0);
+    EXPECT_EQ(audio->pendingClips(), 3);
+    EXPECT_EQ(audio->LoadClip("Sound/broken"), -1) << "plainly no WAV: refused at once";
+    EXPECT_EQ(audio->LoadClip("Sound/half"), half);
+
+    // Asked for before it is decoded: the length is exact, and a play mixes the clip's samples.
+    EXPECT_NEAR(audio->ClipSeconds(half), 100.0f / fw::Audio::kRate, 1e-6f);
+    ASSERT_TRUE(audio->PlayEffect(quarter));
+    EXPECT_EQ(audio->pendingClips(), 1);
+    EXPECT_NEAR(Mixed(10)[0], Limited(0.25f), 1e-3f);
+
+    // SDL's refusal comes when the clip is needed, with the load's error line, and it stays silent.
+    EXPECT_FALSE(log.Contains(fw::LogLevel::Error, "Sound/hollow"));
+    EXPECT_FALSE(audio->PlayEffect(hollow));
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "sound clip \"Sound/hollow\" unreadable"));
+    EXPECT_FALSE(audio->PlayEffect(hollow));
+    EXPECT_EQ(audio->ClipSeconds(hollow), 0);
+    EXPECT_EQ(audio->effectsPlayed(), 1);
+    EXPECT_EQ(audio->pendingClips(), 0);
+    EXPECT_FALSE(audio->DecodeNextPending());
+}
+
+TEST_F(AudioTest, MusicWhoseDecodingWasPutOffStartsAtTheFirstMixOrGoesIfUnreadable) {
+    audio->SetDecodeLater(true);
+    Write("Sound/hollow", std::string("RIFF\x04\x00\x00\x00WAVEjunk", 16));
+    const int quarter = audio->LoadClip("Sound/quarter"), hollow = audio->LoadClip("Sound/hollow");
+    const int half = audio->LoadClip("Sound/half");
+    audio->PlayMusic(quarter);
+    EXPECT_EQ(audio->pendingClips(), 3) << "setting the music decodes nothing yet";
+    EXPECT_NEAR(Mixed(60)[55], Limited(0.25f), 1e-3f) << "the loop, decoded at the first mix";
+
+    audio->PlayMusic(hollow);
+    EXPECT_NEAR(Mixed(10)[0], 0, 1e-6f);
+    EXPECT_EQ(audio->musicClip(), -1) << "unreadable music is no music, as a refused load would be";
+    EXPECT_TRUE(log.Contains(fw::LogLevel::Error, "sound clip \"Sound/hollow\" unreadable"));
+
+    // What is left decodes one clip a call, in load order.
+    EXPECT_EQ(audio->pendingClips(), 1);
+    EXPECT_TRUE(audio->DecodeNextPending());
+    EXPECT_FALSE(audio->DecodeNextPending());
+    audio->PlayMusic(half);
+    EXPECT_NEAR(Mixed(10)[0], Limited(0.5f), 1e-3f);
+}
+
 TEST(AudioContentTest, TheMusicLoopIsExactlySixteenBeats) {
     // 16 beats at 112 a minute; a padded last block or a lost one would put a gap or a jump into
     // every pass of the loop.
