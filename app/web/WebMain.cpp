@@ -3,9 +3,9 @@
 // game options are the desktop's; the content comes from the page's data package at /content.
 //
 // The browser cannot block, so there is no loop here: main makes the engine, asks for the stored
-// saves and returns; once the browser has read them from IndexedDB the game starts, then the
-// canvas's renderer is made, and the browser calls Frame() once per display refresh
-// (emscripten_set_main_loop).
+// saves and returns; once the browser has read them from IndexedDB the game starts and steps its
+// first frame, then the canvas's renderer is made, and the browser calls Frame() once per display
+// refresh (emscripten_set_main_loop), the first time only to draw the frame already stepped.
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
@@ -41,6 +41,8 @@ constexpr const char* kSaveFile = "/save/save.db";
 constexpr double kMaxFrameSeconds = 0.1;
 // Frames between two reads of the page's safe-area insets.
 constexpr int kInsetsEveryFrames = 30;
+// Game time of the first frame, stepped before there is a display refresh to measure it by.
+constexpr float kFirstFrameSeconds = 1.0f / 60;
 
 struct WebApp {
     AppOptions options;
@@ -48,12 +50,12 @@ struct WebApp {
     std::unique_ptr<fw::Window> window;
     fw::SyncedPrefs* prefs = nullptr;  // owned by the engine
     double lastMs = 0;                 // performance clock of the last frame
-    bool firstFrameDrawn = false;
-    int framesToInsets = 0;      // frames until the safe-area insets are read again
-    long long pointerDowns = 0;  // primary pointer presses the engine has seen
+    bool firstFrameStepped = false;    // StepFrame ran for the first frame; it is drawn next
+    int framesToInsets = 0;            // frames until the safe-area insets are read again
+    long long pointerDowns = 0;        // primary pointer presses the engine has seen
     long long pointerUps = 0;
     // Start-up milestones, milliseconds on the page's clock (reported with the first frame).
-    double canvasMs = 0, rendererMs = 0, storageMs = 0, gameMs = 0;
+    double canvasMs = 0, rendererMs = 0, storageMs = 0, gameMs = 0, stepMs = 0;
 };
 
 WebApp* g_app = nullptr;
@@ -84,6 +86,14 @@ EM_JS(void, fw_web_safe_insets, (float* out), {
     HEAPF32[(out >> 2) + 2] = edge(s.paddingRight, window.innerWidth - r.right);
     HEAPF32[(out >> 2) + 3] = edge(s.paddingBottom, window.innerHeight - r.bottom);
 });
+// The canvas's drawing-buffer size as SDL will make it when the window is created: its CSS size
+// in whole pixels times the device pixel ratio, truncated, into out[0..1].
+EM_JS(void, fw_web_canvas_drawing_size, (int* out), {
+    var r = Module.canvas.getBoundingClientRect();
+    var k = window.devicePixelRatio || 1;
+    HEAP32[(out >> 2) + 0] = Math.trunc(Math.trunc(r.width) * k);
+    HEAP32[(out >> 2) + 1] = Math.trunc(Math.trunc(r.height) * k);
+});
 // clang-format on
 
 /// Reads the page's safe-area insets into the engine (drawing-buffer pixels, as the screen size).
@@ -100,10 +110,36 @@ void SendTraceLine(const std::string& kind, const nlohmann::json& fields) {
     fw_web_trace_line(fw::Trace::LineText(kind, fields).c_str());
 }
 
+/// Tells the page the first frame is drawn (`nowMs`: when its drawing began), with the start-up
+/// milestones, and opens the sound device.
+void ReportFirstFrame(double nowMs) {
+    WebApp& app = *g_app;
+    fw::Log::InfoF(
+        "web: first frame at {:.0f} ms (canvas ready at {:.0f} ms, renderer ready at {:.0f} ms, saves "
+        "loaded at {:.0f} ms, game started at {:.0f} ms, first step at {:.0f} ms)",
+        nowMs, app.canvasMs, app.rendererMs, app.storageMs, app.gameMs, app.stepMs);
+    fw::web::WebPage::ReportFirstFrame();
+    // The sound device (the page's audio context) opens after the first frame: making it takes
+    // the browser tens of milliseconds, and nothing can be heard before the first touch anyway,
+    // since the context starts suspended until the page resumes it on that touch.
+    app.engine->Service<fw::Audio>().OpenDevice();
+}
+
 void Frame() {
     WebApp& app = *g_app;
     fw::Engine& engine = *app.engine;
     const double nowMs = fw::web::WebPage::NowMilliseconds();
+    if (app.firstFrameStepped) {
+        // The game stepped this frame while the context was being made; draw it. Events that
+        // arrived meanwhile wait for the next step, and the window's own size replaces the
+        // canvas's estimate for the draw.
+        app.firstFrameStepped = false;
+        app.window->PollEvents(engine);
+        engine.FinishFrame();
+        ReportFirstFrame(nowMs);
+        app.lastMs = nowMs;
+        return;
+    }
     const double dt = std::clamp((nowMs - app.lastMs) / 1000.0, 0.0, kMaxFrameSeconds);
     app.lastMs = nowMs;
 
@@ -120,19 +156,7 @@ void Frame() {
     }
     // At most one sync per frame, and only after writes.
     app.prefs->Tick(nowMs / 1000.0);
-
-    if (!app.firstFrameDrawn) {
-        app.firstFrameDrawn = true;
-        fw::Log::InfoF(
-            "web: first frame at {:.0f} ms (canvas ready at {:.0f} ms, renderer ready at {:.0f} ms, saves "
-            "loaded at {:.0f} ms, game started at {:.0f} ms)",
-            nowMs, app.canvasMs, app.rendererMs, app.storageMs, app.gameMs);
-        fw::web::WebPage::ReportFirstFrame();
-        // The sound device (the page's audio context) opens after the first frame: making it takes
-        // the browser tens of milliseconds, and nothing can be heard before the first touch anyway,
-        // since the context starts suspended until the page resumes it on that touch.
-        engine.Service<fw::Audio>().OpenDevice();
-    }
+    engine.Service<fw::Audio>().DecodeNextPending();
 }
 
 /// Makes the engine, with the game's log lines and trace events going to the page.
@@ -144,6 +168,9 @@ void MakeEngine() {
     });
     app.engine = std::make_unique<fw::Engine>(kContentRoot);
     app.engine->SetHeadless(false);
+    // Sound clips are decoded after the first frame, one a frame (nothing is heard before the
+    // first touch anyway); a clip played sooner is decoded as it is played.
+    app.engine->Service<fw::Audio>().SetDecodeLater(true);
 }
 
 /// Makes the canvas's renderer; false (with the page's message shown) when the browser gives no
@@ -193,13 +220,24 @@ void StartGame(bool storageOk, const std::string& storageError) {
     GameBoot::Start(engine, boot);
     app.gameMs = fw::web::WebPage::NowMilliseconds();
 
+    // The first frame's game step (the start-up component builds the managers, the level and the
+    // HUD in it) runs before the context is asked for, at the size the canvas will have: the
+    // game needs no renderer to step (headless runs have none).
+    int size[2] = {0, 0};
+    fw_web_canvas_drawing_size(size);
+    if (size[0] > 0 && size[1] > 0) engine.SetScreenSize({float(size[0]), float(size[1])});
+    ReadSafeInsets(engine);
+    engine.StepFrame(kFirstFrameSeconds);
+    app.stepMs = fw::web::WebPage::NowMilliseconds();
+
     // The context last: the browser's first WebGL context of a session waits for its GPU side to
-    // start up (half a second in a fresh headless profile, from the page's first moments), and
-    // holds the page's thread while it waits. Everything above runs in that time instead of
-    // after it. The game needs no renderer to start (headless runs have none), and the screen
-    // size reaches it at the first frame's events either way.
+    // start up (half a second in a fresh headless profile, from the page's first moments, however
+    // late it is asked for), and holds the page's thread while it waits. Everything above runs in
+    // that time instead of after it.
     if (!StartRenderer()) return;
 
+    app.firstFrameStepped = true;
+    app.framesToInsets = kInsetsEveryFrames;
     app.lastMs = fw::web::WebPage::NowMilliseconds();
     emscripten_set_main_loop(Frame, 0, 0);
 }
