@@ -121,6 +121,13 @@ bool Renderer::Start() {
     g->discProgram.Define("disc", shaders::kDiscVertex, shaders::kDiscFragment, cache);
     g->uiProgram.Define("ui", shaders::kUiVertex, shaders::kUiFragment, cache);
     g->uiSolidProgram.Define("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment, cache);
+#ifdef __EMSCRIPTEN__
+    // The browser compiles in its GPU process: the UI's programs, which every frame draws with,
+    // are handed to it now, so that they compile while this thread goes on to the first frame.
+    g->meshProgram.Begin();
+    g->uiProgram.Begin();
+    g->uiSolidProgram.Begin();
+#endif
     // The others are built at first use; the mesh program, which every scene draws with, shows
     // now whether this context builds programs at all.
     if (!g->meshProgram.Build()) {

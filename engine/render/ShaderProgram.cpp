@@ -9,21 +9,23 @@
 namespace fw::render {
 namespace {
 
-GLuint Compile(GLenum type, const char* body, const std::string& name) {
+GLuint StartCompile(GLenum type, const char* body) {
     const char* parts[2] = {gl::ShaderVersionLine(), body};
     GLuint s = glCreateShader(type);
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
+    return s;
+}
+
+/// Whether shader `s` compiled; if not, its info log is an error line naming the program.
+bool Compiled(GLuint s, GLenum type, const std::string& name) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::ErrorF("shader {} ({}): {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (ok) return true;
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::ErrorF("shader {} ({}): {}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    return false;
 }
 
 }  // namespace
@@ -43,7 +45,10 @@ void ShaderProgram::Define(const std::string& name, const char* vertexBody, cons
 
 void ShaderProgram::Release() {
     if (program_) glDeleteProgram(program_);
-    program_ = 0;
+    if (begunProgram_) glDeleteProgram(begunProgram_);
+    if (begunVertex_) glDeleteShader(begunVertex_);
+    if (begunFragment_) glDeleteShader(begunFragment_);
+    program_ = begunProgram_ = begunVertex_ = begunFragment_ = 0;
     tried_ = false;
     uniforms_.clear();
 }
@@ -59,34 +64,49 @@ bool ShaderProgram::Build() {
         program_ = cache_->Link(name_, vertexBody_, fragmentBody_);
         if (program_) return true;
     }
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody_, name_);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody_, name_);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-#ifndef __EMSCRIPTEN__
-    if (cache_) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
-#endif
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    if (!begunProgram_) Issue();
+    // Only the link status is asked for: it waits for both compiles, and it fails when either
+    // did, which is when their logs are read.
+    const GLuint p = begunProgram_, vs = begunVertex_, fs = begunFragment_;
+    begunProgram_ = begunVertex_ = begunFragment_ = 0;
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::ErrorF("shader {} (link): {}", name_, log);
+        const bool vsOk = Compiled(vs, GL_VERTEX_SHADER, name_);
+        const bool fsOk = Compiled(fs, GL_FRAGMENT_SHADER, name_);
+        if (vsOk && fsOk) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p, sizeof log, nullptr, log);
+            Log::ErrorF("shader {} (link): {}", name_, log);
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    if (!ok) {
         glDeleteProgram(p);
         return false;
     }
     program_ = p;
     if (cache_) cache_->Store(name_, vertexBody_, fragmentBody_, p);
     return true;
+}
+
+void ShaderProgram::Begin() {
+    if (tried_ || begunProgram_ || !vertexBody_ || !fragmentBody_) return;
+    if (cache_ && ProgramCache::Supported()) return;
+    Issue();
+}
+
+void ShaderProgram::Issue() {
+    begunVertex_ = StartCompile(GL_VERTEX_SHADER, vertexBody_);
+    begunFragment_ = StartCompile(GL_FRAGMENT_SHADER, fragmentBody_);
+    begunProgram_ = glCreateProgram();
+    glAttachShader(begunProgram_, begunVertex_);
+    glAttachShader(begunProgram_, begunFragment_);
+#ifndef __EMSCRIPTEN__
+    if (cache_) glProgramParameteri(begunProgram_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#endif
+    glLinkProgram(begunProgram_);
 }
 
 void ShaderProgram::Use() {

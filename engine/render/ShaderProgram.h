@@ -26,9 +26,15 @@ class ShaderProgram {
     /// `cache` (may be null) links it from a binary kept by an earlier run and keeps its binary.
     void Define(const std::string& name, const char* vertexBody, const char* fragmentBody,
                 ProgramCache* cache = nullptr);
+    /// Hands the program's compile and link to the driver without waiting for them (nothing is
+    /// asked back, so a driver that compiles on its own time does it while the caller goes on);
+    /// the next Build or Use collects the result. Does nothing once built or tried, or when the
+    /// program has a cache, which links from a binary instead.
+    void Begin();
     /// Builds the program now unless that was done or tried: from the cache's binary, else
-    /// compiled and linked. False with an error line (the GL info log, naming the program) when
-    /// it fails; a failed program is not tried again and draws nothing.
+    /// compiled and linked (or the result of Begin collected). False with an error line (the GL
+    /// info log, naming the program) when it fails; a failed program is not tried again and draws
+    /// nothing.
     bool Build();
     /// Deletes the program (the context must be current); a later use builds it again.
     void Release();
@@ -40,12 +46,17 @@ class ShaderProgram {
     bool valid() const { return program_ != 0; }
 
   private:
+    /// Hands the compiles and the link to the driver (into the begun handles).
+    void Issue();
+
     std::string name_;
     const char* vertexBody_ = nullptr;
     const char* fragmentBody_ = nullptr;
     ProgramCache* cache_ = nullptr;
     unsigned program_ = 0;
     bool tried_ = false;  // Build ran since Define or Release
+    // Handed to the driver by Begin and not yet collected by Build: the program and its shaders.
+    unsigned begunProgram_ = 0, begunVertex_ = 0, begunFragment_ = 0;
     std::unordered_map<std::string, int> uniforms_;
 };
 
