@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
@@ -119,8 +117,8 @@ int Audio::LoadClip(const std::string& path) {
         Log::ErrorF("Audio: no sound clip \"{}\"", path);
         return -1;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    Resources::ReadFile(*file, bytes);  // an unreadable file is an empty one, refused below
     std::string error;
     Clip clip;
     clip.path = path;

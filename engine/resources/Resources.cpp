@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -18,15 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kMaxNesting = 16;      // prefab-in-prefab depth; deeper is taken as a cycle
 constexpr float kMaxDegrees = 1e6f;  // largest Euler angle a prefab may give (about 2,800 turns)
-
-bool ReadFile(const fs::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 /// Writes one warning line for every component type that one JSON object of a prefab file lists
 /// twice in its own "components": the second entry only sets the first one's fields, so an
@@ -71,6 +61,23 @@ void WarnDoubledComponents(const nlohmann::json& node, const std::string& file, 
 }
 }  // namespace
 
+// Read in blocks into a string sized from the file's length: a stream buffer copied through a
+// string stream costs as much again as the parse of a prefab (in the browser most of all).
+bool Resources::ReadFile(const fs::path& p, std::string& out) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return false;
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    out.clear();
+    if (!ec) out.reserve(static_cast<size_t>(size));
+    char block[16384];
+    size_t n = 0;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) out.append(block, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 std::string Prefab::name() const {
     if (root.is_object() && root.contains("name") && root["name"].is_string())
         return root["name"].get<std::string>();
@@ -84,6 +91,7 @@ Resources::Resources(std::string contentRoot) {
 
 void Resources::SetRoot(const std::string& root) {
     cache_.clear();
+    canonicalFolders_.clear();
     if (root.empty()) {
         root_.clear();
         return;
@@ -115,8 +123,21 @@ std::optional<fs::path> Resources::Resolve(const std::string& path,
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
         // A symbolic link may still point outside; compare canonical forms by whole components,
-        // so that "content_evil/x" beside the root "content" is outside, as it is.
-        fs::path canon = fs::weakly_canonical(candidate, ec);
+        // so that "content_evil/x" beside the root "content" is outside, as it is. A file that is
+        // no link is its folder's canonical form and its own name; the folders' forms are kept,
+        // since canonicalising walks and reads every component of the path each time.
+        fs::path canon;
+        if (fs::is_symlink(fs::symlink_status(candidate, ec)) || ec) {
+            canon = fs::weakly_canonical(candidate, ec);
+        } else {
+            const std::string folder = candidate.parent_path().string();
+            auto known = canonicalFolders_.find(folder);
+            if (known == canonicalFolders_.end()) {
+                fs::path f = fs::weakly_canonical(candidate.parent_path(), ec);
+                if (!ec) known = canonicalFolders_.emplace(folder, std::move(f)).first;
+            }
+            if (!ec) canon = known->second / candidate.filename();
+        }
         if (ec) continue;
         auto r = root_.begin();
         auto c = canon.begin();

@@ -46,6 +46,9 @@ class Resources {
     std::optional<std::string> LoadText(const std::string& path) const;
     /// True when a prefab file exists at the path (no log).
     bool HasPrefab(const std::string& path) const;
+    /// The whole file at `file` (a path of the file system, as Resolve gives it) into `out`;
+    /// false when it cannot be opened or read.
+    static bool ReadFile(const std::filesystem::path& file, std::string& out);
 
     /// Builds the prefab's objects under `parent` (null: a root) with the template's local pose.
     /// Components get their fields before any hook runs; Awake/OnEnable run once the whole tree
@@ -54,8 +57,11 @@ class Resources {
     /// Builds one node description (the same format as a prefab root) under `parent`.
     SceneObject* InstantiateNode(const nlohmann::json& node, Scene& scene, Transform* parent,
                                  const std::string& sourceForErrors);
-    /// Forgets cached prefabs (content reload, tests).
-    void ClearCache() { cache_.clear(); }
+    /// Forgets cached prefabs and resolved folders (content reload, tests).
+    void ClearCache() {
+        cache_.clear();
+        canonicalFolders_.clear();
+    }
 
   private:
     SceneObject* Build(const nlohmann::json& node, Scene& scene, Transform* parent, const std::string& source,
@@ -65,6 +71,9 @@ class Resources {
 
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<const Prefab>> cache_;
+    // Canonical form of each content folder a resolved file was found in, by its path below the
+    // root as first met (Resolve).
+    mutable std::map<std::string, std::filesystem::path> canonicalFolders_;
 };
 
 }  // namespace fw

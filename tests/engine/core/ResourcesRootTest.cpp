@@ -27,6 +27,8 @@ TEST(ResourcesRoot, ALinkOutOfTheRootIsRefusedAndOneInsideIsFollowed) {
     fs::create_symlink("../content_evil/secret.txt", base / "content" / "evil.txt");
     fs::create_symlink(base / "other" / "secret.txt", base / "content" / "far.txt");
     fs::create_directory_symlink(base / "content_evil", base / "content" / "evildir");
+    // In a folder already met inside the root: the link itself still decides.
+    fs::create_symlink(base / "other" / "secret.txt", base / "content" / "sub" / "far.txt");
 
     for (std::string root : {(base / "content").string(), (base / "content").string() + "/"}) {
         SCOPED_TRACE(root);
@@ -35,7 +37,7 @@ TEST(ResourcesRoot, ALinkOutOfTheRootIsRefusedAndOneInsideIsFollowed) {
         EXPECT_EQ(res.LoadText("sub/inside.txt").value_or(""), "inside");
         EXPECT_EQ(res.LoadText("near.txt").value_or(""), "inside");
         EXPECT_EQ(log.Count(LogLevel::Error), 0);
-        for (const char* outside : {"evil.txt", "far.txt", "evildir/secret.txt"}) {
+        for (const char* outside : {"evil.txt", "far.txt", "evildir/secret.txt", "sub/far.txt"}) {
             SCOPED_TRACE(outside);
             log.Clear();
             EXPECT_FALSE(res.LoadText(outside).has_value());
