@@ -31,9 +31,9 @@ namespace fw::render {
 struct MeshInstance {
     float model[16];
     float color[4];
-    float plane[4];          // world plane (n.xyz, d): the negative side is dark
-    float dark[4];           // dark colour; alpha 1 = unlit
-    float hiddenFaces = 0;   // of a box: bit i set leaves out face i (BoxFace order); 0 for other meshes
+    float plane[4];         // world plane (n.xyz, d): the negative side is dark
+    float dark[4];          // dark colour; alpha 1 = unlit
+    float hiddenFaces = 0;  // of a box: bit i set leaves out face i (BoxFace order); 0 for other meshes
 };
 
 /// Points the instance attributes (locations 2..9) of the bound vertex array at the bound array
