@@ -172,6 +172,9 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     // costs a second start-up and leaves their globals reading as leaks. A headless run that draws
     // starts the offscreen driver on another thread first, so that it loads while the game boots.
     const bool drawsOffscreen = o.headless && (!o.screenshot.empty() || o.draw);
+    // A headless screenshot without --draw is the only frame the process draws. No thread runs
+    // yet: the environment may still be written.
+    if (drawsOffscreen && !o.draw) fw::Window::DrawOneFrameWithoutDriverThreads();
     if (drawsOffscreen) fw::Window::PreloadOffscreenDriver();
     if (!o.headless) fw::Window::KeepDriverLoaded(false);
 

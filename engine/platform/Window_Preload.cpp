@@ -91,6 +91,18 @@ void Window::PreloadOffscreenDriver() {
 #endif
 }
 
+void Window::DrawOneFrameWithoutDriverThreads() {
+#ifndef __EMSCRIPTEN__
+    // The software rasteriser (llvmpipe) otherwise starts a pool of rasteriser threads as its
+    // context is made, one per processor, and stops them when the process ends. For one frame
+    // that costs more than it saves: starting and joining the threads, and every later mapping
+    // change of the process (each one interrupts every processor a thread ran on), took longer
+    // than rasterising the frame on the calling thread. The frame's pixels are the same either
+    // way. A value the user set (0 is not "unset" there) is kept: the last argument says so.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
+}
+
 void Window::FinishPreload() {
 #ifndef __EMSCRIPTEN__
     ThePreload().Join();
