@@ -174,7 +174,7 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     const bool drawsOffscreen = o.headless && (!o.screenshot.empty() || o.draw);
     // A headless screenshot without --draw is the only frame the process draws. No thread runs
     // yet: the environment may still be written.
-    if (drawsOffscreen && !o.draw) fw::Window::DrawOneFrameWithoutDriverThreads();
+    if (drawsOffscreen && !o.draw) fw::Window::UseOneDriverThreadForOneFrame();
     if (drawsOffscreen) fw::Window::PreloadOffscreenDriver();
     if (!o.headless) fw::Window::KeepDriverLoaded(false);
 

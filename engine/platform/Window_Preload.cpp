@@ -91,15 +91,15 @@ void Window::PreloadOffscreenDriver() {
 #endif
 }
 
-void Window::DrawOneFrameWithoutDriverThreads() {
+void Window::UseOneDriverThreadForOneFrame() {
 #ifndef __EMSCRIPTEN__
     // The software rasteriser (llvmpipe) otherwise starts a pool of rasteriser threads as its
-    // context is made, one per processor, and stops them when the process ends. For one frame
-    // that costs more than it saves: starting and joining the threads, and every later mapping
-    // change of the process (each one interrupts every processor a thread ran on), took longer
-    // than rasterising the frame on the calling thread. The frame's pixels are the same either
-    // way. A value the user set (0 is not "unset" there) is kept: the last argument says so.
-    setenv("LP_NUM_THREADS", "0", 0);
+    // context is made, one per processor, and stops them at exit: for one frame that costs more
+    // than the pool saves in rasterising. Measured from spawn to exit on a 15-core machine, one
+    // thread was the quickest of 0 to 4 and of the full pool: with none at all (every draw
+    // rasterised on the calling thread) the process took over 10 ms longer to exit. The frame's
+    // pixels are the same with any number. A value the user set is kept (the last argument).
+    setenv("LP_NUM_THREADS", "1", 0);
 #endif
 }
 
