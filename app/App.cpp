@@ -244,7 +244,9 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         // In the window (the attract mode) as headless, the exit code is the bot's.
         if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;
 
-        // The last frame as it stands, before the game is torn down.
+        // The last frame as it stands, before the game is torn down. The font is read while the
+        // driver may still be loading on its thread; the window's renderer has read it already.
+        if (!o.screenshot.empty() && !window && !offscreen) engine.Service<fw::Renderer>().LoadFont();
         if (drawsOffscreen) fw::Window::KeepDriverLoaded(true);
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
             exitCode = 1;
