@@ -234,6 +234,10 @@ void Renderer::DrawFrame(int width, int height) {
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
     DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
+    // A capture is read back at once: handing the scene's draws over now lets a threaded
+    // software rasteriser draw them while the UI is collected and its programs built. A frame
+    // that is shown keeps one batch (each flush makes the rasteriser reload the target).
+    if (flushSceneFirst_) glFlush();
     DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)
     glBindVertexArray(0);
@@ -273,7 +277,9 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
         // A capture shows a fixed scale when one is set, else the full resolution.
         const float frameScale = viewScale_;
         viewScale_ = settings_.renderScale > 0 ? settings_.renderScale : 1;
+        flushSceneFirst_ = true;
         DrawFrame(width, height);
+        flushSceneFirst_ = false;
         viewScale_ = frameScale;
         engine_.SetScreenSize(screen);
         // The UI pass fitted the UI root to the capture; fit it back to the screen.

@@ -153,6 +153,8 @@ class Renderer : public EngineService {
     render::RenderScale scale_;
     float viewScale_ = 1;    // of the frame being drawn
     double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
+
+    bool flushSceneFirst_ = false;  // DrawFrame flushes the scene before the UI (a capture)
 };
 
 }  // namespace fw
