@@ -234,9 +234,10 @@ void Renderer::DrawFrame(int width, int height) {
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
     DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
-    // A capture is read back at once: handing the scene's draws over now lets a threaded
-    // software rasteriser draw them while the UI is collected and its programs built. A frame
-    // that is shown keeps one batch (each flush makes the rasteriser reload the target).
+    // A capture is read back at once: handing the scene's draws over now (and the opaque pass
+    // before them, in DrawView) lets a threaded software rasteriser draw them while the rest is
+    // collected and its programs built. A frame that is shown keeps one batch: each flush makes
+    // the rasteriser reload the target.
     if (flushSceneFirst_) glFlush();
     DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)

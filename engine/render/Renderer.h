@@ -154,7 +154,7 @@ class Renderer : public EngineService {
     float viewScale_ = 1;    // of the frame being drawn
     double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
 
-    bool flushSceneFirst_ = false;  // DrawFrame flushes the scene before the UI (a capture)
+    bool flushSceneFirst_ = false;  // a capture: the opaque pass and the scene are flushed early
 };
 
 }  // namespace fw
