@@ -62,6 +62,10 @@ struct Preload {
     std::thread thread;
     bool started = false;
     ~Preload() { Join(); }
+    bool Running() {
+        std::lock_guard<std::mutex> hold(lock);
+        return thread.joinable();
+    }
     void Join() {
         std::lock_guard<std::mutex> hold(lock);
         if (thread.joinable()) thread.join();
@@ -105,7 +109,16 @@ void Window::UseOneDriverThreadForOneFrame() {
 
 void Window::FinishPreload() {
 #ifndef __EMSCRIPTEN__
-    ThePreload().Join();
+    Preload& p = ThePreload();
+    if (p.Running()) {
+        // While the thread may still be initialising the display, this one loads the GL library
+        // that SDL's offscreen driver opens next for a desktop GL context (its default, unless
+        // the environment names another), in time otherwise spent waiting. Never closed, as the
+        // driver stays loaded.
+        const char* gl = std::getenv("SDL_VIDEO_GL_DRIVER");
+        dlopen(gl && *gl ? gl : "libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    }
+    p.Join();
 #endif
 }
 
