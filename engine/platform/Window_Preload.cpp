@@ -100,9 +100,10 @@ void Window::UseOneDriverThreadForOneFrame() {
     // The software rasteriser (llvmpipe) otherwise starts a pool of rasteriser threads as its
     // context is made, one per processor, and stops them at exit: for one frame that costs more
     // than the pool saves in rasterising. Measured from spawn to exit on a 15-core machine, one
-    // thread was the quickest of 0 to 4 and of the full pool: with none at all (every draw
-    // rasterised on the calling thread) the process took over 10 ms longer to exit. The frame's
-    // pixels are the same with any number. A value the user set is kept (the last argument).
+    // thread was as quick as any count from 0 to 4 and quicker than the full pool; with none at
+    // all (every draw rasterised on the calling thread) the process took over 10 ms longer to
+    // exit. The frame's pixels are the same with any number. A value the user set is kept (the
+    // last argument).
     setenv("LP_NUM_THREADS", "1", 0);
 #endif
 }
