@@ -267,6 +267,8 @@ void Renderer::DrawView(const CameraSetup& cam) {
     glDisable(GL_BLEND);
     DrawInstances(g.opaque, cam.viewProjection, settings_.lightDirection);
     DrawSilhouettes(cam);
+    // A capture hands the opaque pass, most of its pixels, to the rasteriser now (see DrawFrame).
+    if (flushSceneFirst_) glFlush();
 
     // Blob shadows: under each caster, on the highest receiver top below it.
     g.shadows.clear();

@@ -71,7 +71,10 @@ void main() {
 // Soft discs: blob shadows (horizontal, on the ground) and particles (facing the camera), one
 // program for both so that a software rasteriser compiles one fewer at start-up. Per instance:
 // the centre and a size (world units), and a colour; uRight and uUp span the disc (world units per
-// unit of size), uInner is where the edge starts to fade (0..1 of the radius).
+// unit of size), uInner is where the edge starts to fade (0..1 of the radius). The colour is the
+// instance's at every corner, so it is flat: the inputs are then laid out as the UI program's
+// (smooth vec2, flat vec4), and llvmpipe builds one triangle-setup routine for both (about 7 ms
+// of the first frame each) instead of two.
 inline const char* kDiscVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -80,7 +83,7 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vUv = aCorner;
     vColor = iColor;
@@ -91,7 +94,7 @@ void main() {
 
 inline const char* kDiscFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform float uInner;
 layout(location = 0) out vec4 fragColor;
 void main() {
