@@ -172,6 +172,9 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
     // costs a second start-up and leaves their globals reading as leaks. A headless run that draws
     // starts the offscreen driver on another thread first, so that it loads while the game boots.
     const bool drawsOffscreen = o.headless && (!o.screenshot.empty() || o.draw);
+    // A headless screenshot without --draw is the only frame the process draws. No thread runs
+    // yet: the environment may still be written.
+    if (drawsOffscreen && !o.draw) fw::Window::UseOneDriverThreadForOneFrame();
     if (drawsOffscreen) fw::Window::PreloadOffscreenDriver();
     if (!o.headless) fw::Window::KeepDriverLoaded(false);
 
@@ -241,7 +244,9 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
         // In the window (the attract mode) as headless, the exit code is the bot's.
         if (std::optional<int> code = GameBoot::FinishAutoplay()) exitCode = *code;
 
-        // The last frame as it stands, before the game is torn down.
+        // The last frame as it stands, before the game is torn down. The font is read while the
+        // driver may still be loading on its thread; the window's renderer has read it already.
+        if (!o.screenshot.empty() && !window && !offscreen) engine.Service<fw::Renderer>().LoadFont();
         if (drawsOffscreen) fw::Window::KeepDriverLoaded(true);
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
             exitCode = 1;

@@ -9,15 +9,21 @@
 namespace fw {
 namespace {
 
+// The largest side the renderer captures at (its offscreen framebuffers' limit), pixels.
+constexpr int kMaxCaptureSide = 8192;
+
 /// The frame read back in strips and written as it comes: the picture is never whole in memory.
-bool CaptureToPng(Renderer& r, const std::string& path, int width, int height) {
+/// `intoBoundFramebuffer`: the bound framebuffer is `width` x `height` and takes the frame.
+bool CaptureToPng(Renderer& r, const std::string& path, int width, int height, bool intoBoundFramebuffer) {
     PngWriter png;
     if (!png.Open(path, width, height)) return false;
     bool written = true;
-    const bool drawn =
-        r.CaptureStrips(width, height, [&](const uint8_t* top, int count, std::ptrdiff_t stride) {
+    const bool drawn = r.CaptureStrips(
+        width, height,
+        [&](const uint8_t* top, int count, std::ptrdiff_t stride) {
             return written = png.AddRows(top, count, stride);
-        });
+        },
+        intoBoundFramebuffer);
     if (!drawn && written) {
         png.Abandon();  // the capture has said why
         return false;
@@ -29,16 +35,22 @@ bool CaptureToPng(Renderer& r, const std::string& path, int width, int height) {
 
 bool SaveScreenshot(Engine& engine, const std::string& path, int width, int height) {
     Renderer* running = engine.FindService<Renderer>();
-    if (running && running->started()) return CaptureToPng(*running, path, width, height);
-    // The window only provides the context; the frame goes into a framebuffer of the asked size.
-    std::unique_ptr<Window> window = Window::Create(WindowMode::Offscreen, 16, 16);
+    if (running && running->started()) return CaptureToPng(*running, path, width, height, false);
+    // The window is made at the capture's size and the frame drawn into its own framebuffer: a
+    // framebuffer of the renderer's would be a second colour and depth buffer, which the software
+    // rasteriser allocates and clears (about 5 ms at 750 x 1334). A size no framebuffer can have
+    // gets a small window, and the renderer refuses the size with its own error line.
+    const bool usable = width > 0 && height > 0 && width <= kMaxCaptureSide && height <= kMaxCaptureSide;
+    std::unique_ptr<Window> window =
+        Window::Create(WindowMode::Offscreen, usable ? width : 16, usable ? height : 16);
     if (!window) {
         Log::ErrorF("screenshot {}: no offscreen GL context; nothing written", path);
         return false;
     }
     Renderer& r = engine.Service<Renderer>();
     if (!r.Start()) return false;
-    const bool ok = CaptureToPng(r, path, width, height);
+    const bool ownFramebuffer = window->drawableWidth() == width && window->drawableHeight() == height;
+    const bool ok = CaptureToPng(r, path, width, height, ownFramebuffer);
     r.Stop();
     if (ok) Log::InfoF("screenshot: {} ({} x {})", path, width, height);
     return ok;

@@ -51,6 +51,12 @@ class Window {
     /// Does nothing when SDL video already runs, when called again, or on the web. Its failures
     /// are not reported here: Create meets them again and says so.
     static void PreloadOffscreenDriver();
+    /// Asks the GL driver for a single rasteriser thread instead of one per processor, for a
+    /// process that draws one frame and exits. Leaves a choice already made in the process
+    /// environment alone; no effect on drivers without a pool and on the web. Call before any
+    /// other thread exists (it writes the environment) and before the driver loads; never for a
+    /// process that draws frame after frame, which the full pool speeds up.
+    static void UseOneDriverThreadForOneFrame();
     Window& operator=(const Window&) = delete;
 
     /// Reads every pending SDL event into `engine` (input, screen size, paused clock, quit flag)

@@ -62,6 +62,10 @@ struct Preload {
     std::thread thread;
     bool started = false;
     ~Preload() { Join(); }
+    bool Running() {
+        std::lock_guard<std::mutex> hold(lock);
+        return thread.joinable();
+    }
     void Join() {
         std::lock_guard<std::mutex> hold(lock);
         if (thread.joinable()) thread.join();
@@ -91,9 +95,31 @@ void Window::PreloadOffscreenDriver() {
 #endif
 }
 
+void Window::UseOneDriverThreadForOneFrame() {
+#ifndef __EMSCRIPTEN__
+    // The software rasteriser (llvmpipe) otherwise starts a pool of rasteriser threads as its
+    // context is made, one per processor, and stops them at exit: for one frame that costs more
+    // than the pool saves in rasterising. Measured from spawn to exit on a 15-core machine, one
+    // thread was as quick as any count from 0 to 4 and quicker than the full pool; with none at
+    // all (every draw rasterised on the calling thread) the process took over 10 ms longer to
+    // exit. The frame's pixels are the same with any number. A value the user set is kept (the
+    // last argument).
+    setenv("LP_NUM_THREADS", "1", 0);
+#endif
+}
+
 void Window::FinishPreload() {
 #ifndef __EMSCRIPTEN__
-    ThePreload().Join();
+    Preload& p = ThePreload();
+    if (p.Running()) {
+        // While the thread may still be initialising the display, this one loads the GL library
+        // that SDL's offscreen driver opens next for a desktop GL context (its default, unless
+        // the environment names another), in time otherwise spent waiting. Never closed, as the
+        // driver stays loaded.
+        const char* gl = std::getenv("SDL_VIDEO_GL_DRIVER");
+        dlopen(gl && *gl ? gl : "libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    }
+    p.Join();
 #endif
 }
 

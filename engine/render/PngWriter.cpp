@@ -1,8 +1,11 @@
 #include "engine/render/PngWriter.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -19,12 +22,15 @@ namespace fw {
 #ifdef FLATWALK_HAVE_ZLIB
 namespace {
 
-// Rows go into bands of this many, each deflated on its own thread while the next rows come in
+// Rows go into bands of this many, each deflated by a worker thread while the next rows come in
 // (at 750 pixels a band's rows are 96 KB).
 constexpr int kBandRows = 32;
 // Bands being deflated at once: enough cores to keep the deflate off the critical path, few enough
 // that the bands in flight (rows, deflate state of 64 KB, output) stay under a megabyte.
 constexpr unsigned kMaxBandsInFlight = 4;
+// Worker threads at most, kept for the whole picture. One thread per band was tried: starting and
+// joining 42 threads for a 1334-row frame cost more on the writer's thread than it filtered.
+constexpr unsigned kMaxWorkers = 3;
 // Raw deflate with an 8 KB window and a small hash: a band is only 64 rows, and the state per
 // band is 64 KB instead of zlib's default 260 KB. The zlib header says so (CINFO 5).
 constexpr int kWindowBits = 13;
@@ -47,8 +53,8 @@ bool PutChunk(std::FILE* f, const char type[4], const uint8_t* data, size_t size
            std::fwrite(tail, 1, 4, f) == 4;
 }
 
-// The "up" filter of one row: each byte less the byte above it. The pointers never overlap, which
-// lets the compiler do it sixteen bytes at a time.
+// The "up" filter of one row: each byte less the byte above it. The output never overlaps the
+// rows read, which lets the compiler do it sixteen bytes at a time.
 void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint8_t* __restrict above,
               size_t n) {
     for (size_t i = 0; i < n; ++i) out[i] = uint8_t(cur[i] - above[i]);
@@ -59,29 +65,37 @@ void FilterUp(uint8_t* __restrict out, const uint8_t* __restrict cur, const uint
 // stream. Joined in order behind the zlib header, the bands are one zlib stream whose Adler-32 is
 // the bands' sums combined, so any PNG decoder reads the file.
 struct Band {
-    std::vector<uint8_t> filtered;
+    explicit Band(size_t capacity) : filtered(new uint8_t[capacity]), capacity(capacity) {}
+    std::unique_ptr<uint8_t[]> filtered;  // rows as filtered, not initialised beyond filteredBytes
+    size_t capacity = 0;                  // bytes `filtered` holds
+    size_t filteredBytes = 0;             // bytes of rows in `filtered`
     std::vector<uint8_t> deflated;
     z_stream z{};
-    bool live = false;         // deflateInit succeeded; deflateEnd is due
-    uLong adler = 1;           // Adler-32 of `filtered`
-    size_t filteredBytes = 0;  // how many bytes `filtered` held
+    bool live = false;  // deflateInit succeeded; deflateEnd is due
+    uLong adler = 1;    // Adler-32 of the filtered rows
     bool last = false;
-    bool ok = false;  // zlib accepted every call
-    std::thread worker;
+    bool ok = false;    // zlib accepted every call
+    bool done = false;  // Deflate has returned (guarded by the workers' lock)
 
+    /// Room for one more row of `bytes` (its filter byte included), or null when the band is full.
+    uint8_t* Append(size_t bytes) {
+        if (capacity - filteredBytes < bytes) return nullptr;
+        uint8_t* row = filtered.get() + filteredBytes;
+        filteredBytes += bytes;
+        return row;
+    }
     // The deflate state and room for the output are made (and the state ended) on the writer's
-    // thread, so that they come from and go back to its heap: a thread of its own would leave
-    // them in a heap of its own, resident after the thread has gone.
+    // thread, so that they come from and go back to its heap: a worker would leave them in a heap
+    // of its own, resident after the picture is written.
     void Prepare() {
-        filteredBytes = filtered.size();
         live =
             deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
         deflated.reserve(filteredBytes / 4 + 1024);  // rows deflate to a small fraction of their size
     }
     void Deflate() {
-        adler = adler32(1, filtered.data(), uInt(filteredBytes));
+        adler = adler32(1, filtered.get(), uInt(filteredBytes));
         if (!live) return;
-        z.next_in = filtered.data();
+        z.next_in = filtered.get();
         z.avail_in = uInt(filteredBytes);
         const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
         uint8_t out[16 * 1024];
@@ -103,19 +117,87 @@ struct Band {
         if (live) deflateEnd(&z);
         live = false;
     }
-    ~Band() {
-        if (worker.joinable()) worker.join();
-        End();
+    ~Band() { End(); }
+};
+
+// The deflate threads of one picture: each takes the oldest band waiting, deflates it and marks
+// it done. Without threads (none could be started) a band is deflated as it is handed over.
+class Workers {
+  public:
+    Workers() = default;
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    /// Stops the threads; a band still waiting is left as it is, one being deflated is finished.
+    ~Workers() {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
     }
+    /// Starts up to `count` threads (fewer when the system refuses more).
+    void Start(unsigned count) {
+        try {
+            while (threads_.size() < count) threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+            // As many as could be had; with none, Submit deflates on the caller's thread.
+        }
+    }
+    /// Hands `b` to a thread; it must stay alive until Wait(b) returns or the workers are gone.
+    void Submit(Band& b) {
+        if (threads_.empty()) {
+            b.Deflate();
+            b.done = true;
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            queue_.push_back(&b);
+        }
+        wake_.notify_one();
+    }
+    /// Returns once `b`, submitted before, has been deflated.
+    void Wait(Band& b) {
+        std::unique_lock<std::mutex> hold(lock_);
+        finished_.wait(hold, [&] { return b.done; });
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            wake_.wait(hold, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            Band* b = queue_.front();
+            queue_.pop_front();
+            hold.unlock();
+            b->Deflate();
+            hold.lock();
+            b->done = true;
+            finished_.notify_all();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;      // a band waits, or the workers stop
+    std::condition_variable finished_;  // a band is done
+    std::deque<Band*> queue_;           // bands waiting for a thread, oldest first
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace
 
 struct PngWriter::Stream {
-    std::vector<uint8_t> above;                // the previous row as it came
+    std::vector<uint8_t> above;                // the last row handed over, as it came
     std::unique_ptr<Band> filling;             // the band taking rows
     std::deque<std::unique_ptr<Band>> flight;  // bands being deflated, oldest first
     uLong adler = 1;                           // of the bands written so far
+    // Declared last, so destroyed first: no thread still deflates a band when the bands go.
+    Workers workers;
+    bool workersStarted = false;
 };
 #else
 // Without zlib the rows are gathered and stb writes the file at the end.
@@ -172,25 +254,30 @@ bool PngWriter::AddRows(const uint8_t* first, int count, std::ptrdiff_t stride) 
     }
     Stream& s = *stream_;
     const size_t bytes = size_t(width_) * 4;
-    for (int i = 0; i < count && !failed_; ++i) {
-        const uint8_t* cur = first + i * stride;
 #ifdef FLATWALK_HAVE_ZLIB
-        if (!s.filling) {
-            s.filling = std::make_unique<Band>();
-            s.filling->filtered.reserve(size_t(std::min(kBandRows, height_ - rows_)) * (bytes + 1));
-        }
-        std::vector<uint8_t>& f = s.filling->filtered;
-        f.push_back(2);  // filter type "up"
-        f.resize(f.size() + bytes);
-        FilterUp(f.data() + f.size() - bytes, cur, s.above.data(), bytes);
-        std::copy(cur, cur + bytes, s.above.begin());
+    // Each row is filtered against the one before it where it lies, in the caller's rows; only
+    // the last one is kept, for the first row of the next call.
+    const uint8_t* above = s.above.data();
+    int added = 0;
+    for (; added < count && !failed_; ++added) {
+        const uint8_t* cur = first + added * stride;
+        if (!s.filling)
+            s.filling = std::make_unique<Band>(size_t(std::min(kBandRows, height_ - rows_)) * (bytes + 1));
+        uint8_t* row = s.filling->Append(bytes + 1);
+        row[0] = 2;  // filter type "up"
+        FilterUp(row + 1, cur, above, bytes);
+        above = cur;
         ++rows_;
-        if (rows_ == height_ || f.size() == size_t(kBandRows) * (bytes + 1)) Launch();
+        if (rows_ == height_ || s.filling->filteredBytes == s.filling->capacity) Launch();
+    }
+    if (added > 0) std::copy(above, above + bytes, s.above.begin());
 #else
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* cur = first + i * stride;
         s.rgba.insert(s.rgba.end(), cur, cur + bytes);
         ++rows_;
-#endif
     }
+#endif
     return !failed_;
 }
 
@@ -198,22 +285,24 @@ bool PngWriter::AddRows(const uint8_t* first, int count, std::ptrdiff_t stride) 
 void PngWriter::Launch() {
     Stream& s = *stream_;
     if (s.flight.size() >= kMaxBandsInFlight) WriteOldest();
+    if (!s.workersStarted) {
+        // No more threads than bands, and one core left to the rows coming in.
+        const unsigned bands = unsigned((height_ + kBandRows - 1) / kBandRows);
+        const unsigned cores = std::thread::hardware_concurrency();
+        s.workers.Start(std::min({kMaxWorkers, bands, cores > 1 ? cores - 1 : 1u}));
+        s.workersStarted = true;
+    }
     std::unique_ptr<Band> band = std::move(s.filling);
     band->last = rows_ == height_;
     band->Prepare();
-    Band* b = band.get();
-    try {
-        b->worker = std::thread([b] { b->Deflate(); });
-    } catch (const std::system_error&) {
-        b->Deflate();  // no thread to be had: deflated here
-    }
     s.flight.push_back(std::move(band));
+    s.workers.Submit(*s.flight.back());
 }
 
 void PngWriter::WriteOldest() {
     Stream& s = *stream_;
     Band& b = *s.flight.front();
-    if (b.worker.joinable()) b.worker.join();
+    s.workers.Wait(b);
     b.End();
     failed_ = failed_ || !b.ok || !PutChunk(file_, "IDAT", b.deflated.data(), b.deflated.size());
     s.adler = adler32_combine(s.adler, b.adler, z_off_t(b.filteredBytes));

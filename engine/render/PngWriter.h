@@ -1,8 +1,8 @@
 #pragma once
 // A PNG written row by row, top row first: a screenshot read back from the GPU in strips goes
 // into the file as it comes, so no copy of the whole picture is ever held in memory. The rows are
-// filtered as they come and deflated in bands of 32 on other threads, a few bands at a time, so
-// the deflate (most of a screenshot's cost) runs on several cores beside the read-back.
+// filtered as they come and deflated in bands of 32 by a few threads kept for the picture, so the
+// deflate (most of a screenshot's cost) runs on several cores beside the read-back.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +36,8 @@ class PngWriter {
     struct Stream;  // the deflate state (PngWriter.cpp)
 
   private:
-    /// Hands the filled band to a thread of its own, first writing the oldest band out when
-    /// enough are being deflated already.
+    /// Hands the filled band to the deflate threads (started with the first band), first
+    /// writing the oldest band out when enough are being deflated already.
     void Launch();
     /// Waits for the oldest band in flight and writes it as an IDAT chunk.
     void WriteOldest();

@@ -18,10 +18,16 @@ namespace fw {
 
 using namespace render;
 
-namespace {
+void render::PointInstanceAttributes(size_t offset) {
+    // Seven vec4 (the model matrix's columns, colour, plane, dark colour), then the face mask.
+    for (int k = 0; k < 7; ++k)
+        glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(uintptr_t(offset + size_t(k) * 16)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(uintptr_t(offset + offsetof(MeshInstance, hiddenFaces))));
+}
 
-// The lit shader's per-instance attributes: locations 2..8, seven vec4 each.
-constexpr int kInstanceAttribs = 7;
+namespace {
 
 /// A texture of `levels` (level 0 `w` x `h`, each next one half the size), one channel or RGBA.
 GLuint MakeTexture(int w, int h, bool oneChannel, const std::vector<const void*>& levels) {
@@ -88,12 +94,11 @@ GpuMesh& Renderer::Gpu::Mesh(int key) {
                  GL_STATIC_DRAW);
     m.indexCount = GLsizei(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 0; i < kInstanceAttribs; ++i) {
-        glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(uintptr_t(i * 16)));
-        glVertexAttribDivisor(2 + i, 1);
+    for (int i = 2; i <= 9; ++i) {
+        glEnableVertexAttribArray(GLuint(i));
+        glVertexAttribDivisor(GLuint(i), 1);
     }
+    PointInstanceAttributes(0);
     glBindVertexArray(0);
     return meshes.emplace(key, m).first->second;
 }
@@ -241,12 +246,18 @@ void Renderer::DrawFrame(int width, int height) {
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
     DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
+    // A capture is read back at once: handing the scene's draws over now (and the opaque pass
+    // before them, in DrawView) lets a threaded software rasteriser draw them while the rest is
+    // collected and its programs built. A frame that is shown keeps one batch: each flush makes
+    // the rasteriser reload the target.
+    if (flushSceneFirst_) glFlush();
     DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)
     glBindVertexArray(0);
 }
 
-bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>& read) {
+bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>& read,
+                             bool intoBoundFramebuffer) {
     if (!gpu_) {
         Log::Error("screenshot: the renderer has not started");
         return false;
@@ -258,16 +269,18 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     GLuint fbo = 0, colour = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (!intoBoundFramebuffer) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete) {
         Log::ErrorF("screenshot: no {} x {} framebuffer", width, height);
@@ -277,7 +290,9 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
         // A capture shows a fixed scale when one is set, else the full resolution.
         const float frameScale = viewScale_;
         viewScale_ = settings_.renderScale > 0 ? settings_.renderScale : 1;
+        flushSceneFirst_ = true;
         DrawFrame(width, height);
+        flushSceneFirst_ = false;
         viewScale_ = frameScale;
         engine_.SetScreenSize(screen);
         // The UI pass fitted the UI root to the capture; fit it back to the screen.
@@ -286,6 +301,7 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         read();
     }
+    if (intoBoundFramebuffer) return complete;
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
@@ -305,21 +321,24 @@ Bitmap Renderer::Capture(int width, int height, RowOrder order) {
     return img;
 }
 
-bool Renderer::CaptureStrips(int width, int height, const StripSink& sink) {
+bool Renderer::CaptureStrips(int width, int height, const StripSink& sink, bool intoBoundFramebuffer) {
     // 64 rows of a 750-pixel frame are 192 KB, against 4 MB for the whole frame.
     constexpr int kStripRows = 64;
     bool ok = true;
-    const bool drawn = DrawOffscreen(width, height, [&] {
-        const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
-        std::vector<uint8_t> strip(size_t(stride) * std::min(kStripRows, height));
-        // GL counts rows from the bottom: the strip of rows [top, top + n) from the top is read
-        // from GL row height - top - n, and its top row is the last one read.
-        for (int top = 0; top < height && ok; top += kStripRows) {
-            const int n = std::min(kStripRows, height - top);
-            glReadPixels(0, height - top - n, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
-            ok = sink(strip.data() + stride * (n - 1), n, -stride);
-        }
-    });
+    const bool drawn = DrawOffscreen(
+        width, height,
+        [&] {
+            const std::ptrdiff_t stride = std::ptrdiff_t(width) * 4;
+            std::vector<uint8_t> strip(size_t(stride) * std::min(kStripRows, height));
+            // GL counts rows from the bottom: the strip of rows [top, top + n) from the top is read
+            // from GL row height - top - n, and its top row is the last one read.
+            for (int top = 0; top < height && ok; top += kStripRows) {
+                const int n = std::min(kStripRows, height - top);
+                glReadPixels(0, height - top - n, width, n, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+                ok = sink(strip.data() + stride * (n - 1), n, -stride);
+            }
+        },
+        intoBoundFramebuffer);
     return drawn && ok;
 }
 

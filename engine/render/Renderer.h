@@ -111,8 +111,10 @@ class Renderer : public EngineService {
     /// Draws one frame offscreen as Capture does and hands its pixels to `sink` in strips, from
     /// the top of the frame down, so no copy of the whole frame is ever made. False, with an error
     /// line, before Start or when the framebuffer cannot be made (sink never called), and when
-    /// the sink stopped the read-back.
-    bool CaptureStrips(int width, int height, const StripSink& sink);
+    /// the sink stopped the read-back. `intoBoundFramebuffer`: the frame goes into the bound
+    /// framebuffer, which the caller guarantees is `width` x `height` with depth and stencil (an
+    /// offscreen window made at the capture's size), instead of a framebuffer of its own.
+    bool CaptureStrips(int width, int height, const StripSink& sink, bool intoBoundFramebuffer = false);
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.
@@ -122,9 +124,11 @@ class Renderer : public EngineService {
 
   private:
     /// Draws one frame into a framebuffer object of `width` x `height` (the engine's screen size
-    /// reading that meanwhile) and calls `read` while it is bound; false, with an error line,
-    /// before Start or when the framebuffer cannot be made.
-    bool DrawOffscreen(int width, int height, const std::function<void()>& read);
+    /// reading that meanwhile), or into the bound framebuffer when `intoBoundFramebuffer`, and
+    /// calls `read` while it is bound; false, with an error line, before Start or when the
+    /// framebuffer cannot be made.
+    bool DrawOffscreen(int width, int height, const std::function<void()>& read,
+                       bool intoBoundFramebuffer = false);
     void DrawScene(int width, int height);
     void DrawView(const render::CameraSetup& camera);
     void DrawInstances(const std::vector<render::DrawItem>& items, const Matrix4x4& viewProjection,
@@ -149,6 +153,8 @@ class Renderer : public EngineService {
     render::RenderScale scale_;
     float viewScale_ = 1;    // of the frame being drawn
     double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
+
+    bool flushSceneFirst_ = false;  // a capture: the opaque pass and the scene are flushed early
 };
 
 }  // namespace fw

@@ -5,7 +5,8 @@
 namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
-// is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
+// is drawn in the dark colour, the dark colour with an "unlit" flag in its alpha, and a mask of
+// box faces to leave out. Lighting is
 // per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
 // rasteriser's cost grows with every value interpolated per fragment. Meshes without a
 // plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
@@ -19,6 +20,7 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iPlane;
 layout(location = 8) in vec4 iDark;
+layout(location = 9) in float iHiddenFaces;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -36,6 +38,15 @@ void main() {
     vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse);
     vSide = dot(iPlane.xyz, world.xyz) + iPlane.w;
     gl_Position = uViewProj * world;
+    // A box face in the instance's mask (bit i: face i, its normal +x, -x, +y, -y, +z, -z) goes
+    // past the far plane, so the clipper drops its triangles before they are rasterised.
+    int hidden = int(iHiddenFaces + 0.5);
+    if (hidden != 0) {
+        vec3 a = abs(aNormal);
+        int face = a.x > 0.5 ? (aNormal.x > 0.0 ? 0 : 1) : a.y > 0.5 ? (aNormal.y > 0.0 ? 2 : 3)
+                                                                     : (aNormal.z > 0.0 ? 4 : 5);
+        if (((hidden >> face) & 1) != 0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    }
 }
 )";
 
@@ -60,7 +71,10 @@ void main() {
 // Soft discs: blob shadows (horizontal, on the ground) and particles (facing the camera), one
 // program for both so that a software rasteriser compiles one fewer at start-up. Per instance:
 // the centre and a size (world units), and a colour; uRight and uUp span the disc (world units per
-// unit of size), uInner is where the edge starts to fade (0..1 of the radius).
+// unit of size), uInner is where the edge starts to fade (0..1 of the radius). The colour is the
+// instance's at every corner, so it is flat: the inputs are then laid out as the UI program's
+// (smooth vec2, flat vec4), and llvmpipe builds one triangle-setup routine for both (about 7 ms
+// of the first frame each) instead of two.
 inline const char* kDiscVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPosSize;
@@ -69,7 +83,7 @@ uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vUv;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vUv = aCorner;
     vColor = iColor;
@@ -80,7 +94,7 @@ void main() {
 
 inline const char* kDiscFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
+flat in vec4 vColor;
 uniform float uInner;
 layout(location = 0) out vec4 fragColor;
 void main() {
