@@ -118,6 +118,7 @@ class SqlitePrefs final : public Prefs {
     bool txBroken_ = false;                // a write of the open transaction failed: none of it goes to disk
     int txWrites_ = 0;                     // writes in the open transaction
     bool saveAfterCommit_ = false;         // Save() was called inside the transaction
+    long long savedChanges_ = -1;          // sqlite3_total_changes64 at the last checkpoint; -1: none yet
     std::map<std::string, Value> values_;  // the table as committed (or as written, if a write failed)
 };
 
