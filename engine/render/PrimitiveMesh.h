@@ -13,6 +13,10 @@ namespace fw {
 
 enum class MeshShape { Box, Sphere, Cylinder, Capsule, Quad };
 
+/// The faces of the box mesh, in the order of its vertices and indices (four vertices and six
+/// indices each), named by their outward normal.
+enum class BoxFace { PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
+
 struct MeshVertex {
     Vector3 position;  // mesh units
     Vector3 normal;    // unit length, outward

@@ -18,10 +18,16 @@ namespace fw {
 
 using namespace render;
 
-namespace {
+void render::PointInstanceAttributes(size_t offset) {
+    // Seven vec4 (the model matrix's columns, colour, plane, dark colour), then the face mask.
+    for (int k = 0; k < 7; ++k)
+        glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(uintptr_t(offset + size_t(k) * 16)));
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(uintptr_t(offset + offsetof(MeshInstance, hiddenFaces))));
+}
 
-// The lit shader's per-instance attributes: locations 2..8, seven vec4 each.
-constexpr int kInstanceAttribs = 7;
+namespace {
 
 /// A texture of `levels` (level 0 `w` x `h`, each next one half the size), one channel or RGBA.
 GLuint MakeTexture(int w, int h, bool oneChannel, const std::vector<const void*>& levels) {
@@ -88,12 +94,11 @@ GpuMesh& Renderer::Gpu::Mesh(int key) {
                  GL_STATIC_DRAW);
     m.indexCount = GLsizei(data.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    for (int i = 0; i < kInstanceAttribs; ++i) {
-        glEnableVertexAttribArray(2 + i);
-        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(uintptr_t(i * 16)));
-        glVertexAttribDivisor(2 + i, 1);
+    for (int i = 2; i <= 9; ++i) {
+        glEnableVertexAttribArray(GLuint(i));
+        glVertexAttribDivisor(GLuint(i), 1);
     }
+    PointInstanceAttributes(0);
     glBindVertexArray(0);
     return meshes.emplace(key, m).first->second;
 }

@@ -259,6 +259,9 @@ void Renderer::DrawView(const CameraSetup& cam) {
     });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Box faces buried in other boxes (a floor slab's base under its top, a wall's top under its
+    // coping) would be rasterised only to fail the depth test.
+    HideCoveredBoxFaces(g.opaque, cam.viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -393,10 +396,7 @@ void Renderer::DrawInstances(const std::vector<DrawItem>& items, const Matrix4x4
         GpuMesh& m = g.Mesh(keys[i]);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        for (int k = 0; k < 7; ++k)
-            glVertexAttribPointer(
-                2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                reinterpret_cast<void*>(uintptr_t(base + i * sizeof(MeshInstance) + k * 16)));
+        PointInstanceAttributes(base + i * sizeof(MeshInstance));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(j - i));
         ++counters_.drawCalls;
         i = j;

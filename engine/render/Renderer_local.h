@@ -2,6 +2,7 @@
 // Internals of the renderer shared by its source files: GL objects, instance layouts and the
 // per-frame scratch lists. Not a public header.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,13 +27,18 @@ class MeshRenderer;
 
 namespace fw::render {
 
-/// One mesh instance as the lit shader reads it (attribute locations 2..8).
+/// One mesh instance as the lit shader reads it (attribute locations 2..9).
 struct MeshInstance {
     float model[16];
     float color[4];
-    float plane[4];  // world plane (n.xyz, d): the negative side is dark
-    float dark[4];   // dark colour; alpha 1 = unlit
+    float plane[4];         // world plane (n.xyz, d): the negative side is dark
+    float dark[4];          // dark colour; alpha 1 = unlit
+    float hiddenFaces = 0;  // of a box: bit i set leaves out face i (BoxFace order); 0 for other meshes
 };
+
+/// Points the instance attributes (locations 2..9) of the bound vertex array at the bound array
+/// buffer, the first instance `offset` bytes in.
+void PointInstanceAttributes(size_t offset);
 
 /// A blob shadow or a particle, as the disc program reads it.
 struct DiscInstance {
@@ -82,6 +88,12 @@ constexpr int kMeshDetailStep = 100000;
 /// (RoundMeshSegments); boxes, quads, large meshes and meshes at or behind the eye keep the key.
 int DetailMeshKey(int meshKey, const MeshInstance& instance, const Matrix4x4& viewProjection,
                   float viewportHeight);
+
+/// Marks in `hiddenFaces` the faces of the boxes in `items` (all drawn opaque, writing depth, in
+/// one pass under `viewProjection`) that no view can see: a face whose front, a little way out,
+/// lies inside another box of the list is behind that box's own faces. A box that reaches behind
+/// the near plane hides nothing, since clipping opens it. Meshes of other shapes are left alone.
+void HideCoveredBoxFaces(std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
 
 /// The world matrix of a mesh's shape inside its object: `center` and `size`.
 Matrix4x4 ShapeMatrix(const MeshRenderer& mr, float& capsuleHeightOut);

@@ -5,7 +5,8 @@
 namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
-// is drawn in the dark colour, and the dark colour with an "unlit" flag in its alpha. Lighting is
+// is drawn in the dark colour, the dark colour with an "unlit" flag in its alpha, and a mask of
+// box faces to leave out. Lighting is
 // per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
 // rasteriser's cost grows with every value interpolated per fragment. Meshes without a
 // plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
@@ -19,6 +20,7 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iPlane;
 layout(location = 8) in vec4 iDark;
+layout(location = 9) in float iHiddenFaces;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -36,6 +38,15 @@ void main() {
     vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse);
     vSide = dot(iPlane.xyz, world.xyz) + iPlane.w;
     gl_Position = uViewProj * world;
+    // A box face in the instance's mask (bit i: face i, its normal +x, -x, +y, -y, +z, -z) goes
+    // past the far plane, so the clipper drops its triangles before they are rasterised.
+    int hidden = int(iHiddenFaces + 0.5);
+    if (hidden != 0) {
+        vec3 a = abs(aNormal);
+        int face = a.x > 0.5 ? (aNormal.x > 0.0 ? 0 : 1) : a.y > 0.5 ? (aNormal.y > 0.0 ? 2 : 3)
+                                                                     : (aNormal.z > 0.0 ? 4 : 5);
+        if (((hidden >> face) & 1) != 0) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    }
 }
 )";
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -158,6 +159,63 @@ TEST(PrimitiveMeshTest, ASmallRoundMeshOnScreenGetsFewerSegmentsAndOthersKeepThe
             << c.what;
     }
     EXPECT_EQ(RoundMeshSegments(std::nanf("")), kRoundSegments);
+}
+
+TEST(HiddenBoxFacesTest, OnlyFacesWhoseFrontIsInsideAnotherBoxBeforeTheNearPlaneAreLeftOut) {
+    // An orthographic view down -z with its near plane at z = 40: only the near-plane case's
+    // boxes reach it.
+    const Matrix4x4 view = Matrix4x4::Ortho(-20, 20, -20, 20, -40, 40);
+    struct Box {
+        Vector3 centre, size;
+        float yaw = 0;  // degrees about y
+        MeshShape shape = MeshShape::Box;
+    };
+    constexpr unsigned kTop = 1u << unsigned(BoxFace::PlusY), kBottom = 1u << unsigned(BoxFace::MinusY);
+    constexpr unsigned kPlusX = 1u << unsigned(BoxFace::PlusX);
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes;
+        std::vector<unsigned> hidden;  // per box
+    };
+    const Case cases[] = {
+        {"a slab on a base of its own footprint",
+         {{{0, 0.1f, 0}, {7, 0.2f, 7.5f}}, {{0, -0.9f, 0}, {7, 1.8f, 7.5f}}},
+         {kBottom, kTop}},
+        {"a small box on a large one: only the small one's bottom",
+         {{{0, 0.5f, 0}, {1, 1, 1}}, {{0, -1, 0}, {6, 2, 6}}},
+         {kBottom, 0}},
+        {"a slab over two bases: neither base covers it alone",
+         {{{0, 0.1f, 0}, {4, 0.2f, 2}}, {{-1, -1, 0}, {2, 2, 2}}, {{1, -1, 0}, {2, 2, 2}}},
+         {0, kTop | kPlusX, kTop | (1u << unsigned(BoxFace::MinusX))}},
+        {"a plate thinner than the test's reach hides nothing",
+         {{{0, 0.001f, 0}, {2, 0.002f, 2}}, {{0, -1, 0}, {2, 2, 2}}},
+         {kBottom, 0}},
+        {"a face reaching past its neighbour's side is kept",
+         {{{0, 0.1f, 0}, {2, 0.2f, 2}}, {{0.01f, -1, 0}, {2, 2, 2}}},
+         {0, 0}},
+        {"a turned cover holds a face inside its turned sides",
+         {{{0, 0.5f, 0}, {4, 1, 4}, 45}, {{0, -0.5f, 0}, {1, 1, 1}}},
+         {0, kTop}},
+        {"a box reaching behind the near plane covers nothing",
+         {{{0, 0, 25}, {7, 7, 50}}, {{0, 0, -1}, {2, 2, 2}}},
+         {0, 0}},
+        {"a flat box covers nothing, and spheres are neither covered nor cover",
+         {{{0, 0, 0}, {2, 0, 2}}, {{0, -1, 0}, {1, 2, 1}, 0, MeshShape::Sphere}, {{0, -1, 0}, {1, 2, 1}}},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<render::DrawItem> items(c.boxes.size());
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            const Box& b = c.boxes[i];
+            const Matrix4x4 m = Matrix4x4::TRS(b.centre, Quaternion::Euler(0, b.yaw, 0), b.size);
+            std::memcpy(items[i].instance.model, m.m, sizeof m.m);
+            items[i].meshKey = render::MeshKey(b.shape, 2);
+            items[i].instance.hiddenFaces = 63;  // left from another frame: every mask is rewritten
+        }
+        render::HideCoveredBoxFaces(items, view);
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(unsigned(items[i].instance.hiddenFaces), c.hidden[i]) << c.what << ", box " << i;
+    }
 }
 
 TEST(UiBatchTest, APlainQuadOnTheLastOneIsFoldedIntoItAndNothingElseIs) {
