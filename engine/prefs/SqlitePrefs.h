@@ -72,7 +72,8 @@ class SqlitePrefs final : public Prefs {
     /// Removes every key. Committed on return.
     void DeleteAll() override;
     /// Moves committed writes from the write-ahead log into the database file and syncs both to
-    /// the disk, so they also survive a power loss. Errors are logged.
+    /// the disk, so they also survive a power loss; returns at once when this store has written
+    /// nothing since its last completed save. Errors are logged.
     void Save() override;
     /// Opens a transaction (BEGIN IMMEDIATE) unless one is open already; see Prefs.
     void BeginTransaction() override;
