@@ -246,7 +246,12 @@ int App::Run(const AppOptions& o, const std::string& executablePath) {
 
         // The last frame as it stands, before the game is torn down. The font is read while the
         // driver may still be loading on its thread; the window's renderer has read it already.
-        if (!o.screenshot.empty() && !window && !offscreen) engine.Service<fw::Renderer>().LoadFont();
+        // The save is synced to the disk in that wait too; the saves of the teardown below then
+        // sync only what was written after it, which is usually nothing.
+        if (!o.screenshot.empty() && !window && !offscreen) {
+            engine.Service<fw::Renderer>().LoadFont();
+            engine.prefs()->Save();
+        }
         if (drawsOffscreen) fw::Window::KeepDriverLoaded(true);
         if (!o.screenshot.empty() && !fw::SaveScreenshot(engine, o.screenshot, o.width, o.height))
             exitCode = 1;

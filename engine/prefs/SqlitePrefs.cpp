@@ -494,8 +494,15 @@ void SqlitePrefs::Save() {
         return;
     }
     if (!db_ || !isPersistent() || readOnly_) return;
+    // Nothing committed since the last checkpoint: the disk holds it all already, and a second
+    // checkpoint would only sync and truncate again (a game that saves on leaving a level, on
+    // stopping and at exit meets this several times in a row).
+    const sqlite3_int64 changes = sqlite3_total_changes64(db_);
+    if (changes == savedChanges_) return;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    // BUSY: another connection is reading; the commits are safe in the log all the same.
+    // BUSY: another connection is reading; the commits are safe in the log all the same, and the
+    // next Save tries again.
+    if (rc == SQLITE_OK) savedChanges_ = changes;
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         Log::Error("prefs: could not save " + path_ + " to the disk: " + sqlite3_errmsg(db_));
 }

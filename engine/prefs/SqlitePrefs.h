@@ -72,7 +72,8 @@ class SqlitePrefs final : public Prefs {
     /// Removes every key. Committed on return.
     void DeleteAll() override;
     /// Moves committed writes from the write-ahead log into the database file and syncs both to
-    /// the disk, so they also survive a power loss. Errors are logged.
+    /// the disk, so they also survive a power loss; returns at once when this store has written
+    /// nothing since its last completed save. Errors are logged.
     void Save() override;
     /// Opens a transaction (BEGIN IMMEDIATE) unless one is open already; see Prefs.
     void BeginTransaction() override;
@@ -118,6 +119,7 @@ class SqlitePrefs final : public Prefs {
     bool txBroken_ = false;                // a write of the open transaction failed: none of it goes to disk
     int txWrites_ = 0;                     // writes in the open transaction
     bool saveAfterCommit_ = false;         // Save() was called inside the transaction
+    long long savedChanges_ = -1;          // sqlite3_total_changes64 at the last checkpoint; -1: none yet
     std::map<std::string, Value> values_;  // the table as committed (or as written, if a write failed)
 };
 

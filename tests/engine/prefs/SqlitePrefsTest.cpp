@@ -163,6 +163,45 @@ TEST(SqlitePrefs, OpenCreatesMissingFoldersAndSaveLeavesEverythingInTheMainFile)
     EXPECT_EQ(SqlitePrefs::Open(path)->GetInt("Gold"), 70);
 }
 
+// A save with nothing new skips its checkpoint; whatever was committed since the last one,
+// through any kind of write, still reaches the main file at the next save.
+TEST(SqlitePrefs, EveryKindOfWriteAfterASaveIsCheckpointedByTheNext) {
+    struct Case {
+        const char* name;
+        void (*write)(SqlitePrefs&);
+        int expected;  // "a" read back from the main file alone; -1: absent
+    };
+    const Case cases[] = {
+        {"set", [](SqlitePrefs& s) { s.SetInt("a", 2); }, 2},
+        {"delete", [](SqlitePrefs& s) { s.DeleteKey("a"); }, -1},
+        {"delete all", [](SqlitePrefs& s) { s.DeleteAll(); }, -1},
+        {"transaction",
+         [](SqlitePrefs& s) {
+             s.BeginTransaction();
+             s.SetInt("a", 3);
+             s.CommitTransaction();
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "save.db";
+        auto s = SqlitePrefs::Open(path);
+        s->SetInt("a", 1);
+        s->Save();
+        s->Save();  // nothing new
+        c.write(*s);
+        EXPECT_GT(fs::file_size(path + "-wal"), 0u);
+        s->Save();
+        EXPECT_EQ(fs::file_size(path + "-wal"), 0u);
+        // The main file alone, without the log beside it, holds the write.
+        const std::string copy = dir / "copy.db";
+        fs::copy_file(path, copy);
+        EXPECT_EQ(SqlitePrefs::Open(copy)->GetInt("a", -1), c.expected);
+    }
+}
+
 TEST(SqlitePrefs, ToJsonListsEveryKeyAndAlwaysDumps) {
     auto s = SqlitePrefs::InMemory();
     s->SetInt("Gold", 70);
