@@ -126,7 +126,6 @@ bool Renderer::Start() {
     g->discProgram.Define("disc", shaders::kDiscVertex, shaders::kDiscFragment, cache);
     g->uiProgram.Define("ui", shaders::kUiVertex, shaders::kUiFragment, cache);
     g->uiSolidProgram.Define("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment, cache);
-    g->uiTextProgram.Define("ui text", shaders::kUiVertex, shaders::kUiTextFragment, cache);
     // The others are built at first use; the mesh program, which every scene draws with, shows
     // now whether this context builds programs at all.
     if (!g->meshProgram.Build()) {
@@ -229,7 +228,6 @@ void Renderer::Stop() {
     g.discProgram.Release();
     g.uiProgram.Release();
     g.uiSolidProgram.Release();
-    g.uiTextProgram.Release();
     g.programCache.Save();  // the binaries of the programs built in this run, for the next
     gpu_.reset();
 }

@@ -101,6 +101,7 @@ void Renderer::FinishScaledView() {
     const Matrix4x4 proj = Matrix4x4::Ortho(0, tw, 0, th, -1, 1);
     glUniformMatrix4fv(g.uiProgram.Uniform("uProj"), 1, GL_FALSE, proj.m);
     glUniform1i(g.uiProgram.Uniform("uTexture"), 0);
+    glUniform1i(g.uiProgram.Uniform("uAlphaTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, v.colour);
     glDrawArrays(GL_TRIANGLES, 0, 6);

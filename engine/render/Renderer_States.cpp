@@ -78,11 +78,10 @@ void Renderer::PrepareStates() {
         glDepthMask(overlay ? GL_TRUE : GL_FALSE);
         g.uiSolidProgram.Use();
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        for (ShaderProgram* p : {&g.uiProgram, &g.uiTextProgram}) {
-            const GLuint texture = p == &g.uiProgram ? g.discTexture : g.fontTexture;
+        g.uiProgram.Use();
+        glUniform1i(g.uiProgram.Uniform("uTexture"), 0);
+        for (const GLuint texture : {g.discTexture, g.fontTexture}) {
             if (!texture) continue;
-            p->Use();
-            glUniform1i(p->Uniform("uTexture"), 0);
             glBindTexture(GL_TEXTURE_2D, texture);
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }

@@ -264,9 +264,7 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
         }
         if (!run.count) continue;
         const bool plain = !run.texture || run.texture == g.whiteTexture;
-        ShaderProgram* program = plain              ? &g.uiSolidProgram
-                                 : run.alphaTexture ? &g.uiTextProgram
-                                                    : &g.uiProgram;
+        ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
         if (program != uiState) {
             program->Use();
             glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);
@@ -274,7 +272,10 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
             glBindVertexArray(g.uiVao);
             uiState = program;
         }
-        if (!plain) glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (!plain) {
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glUniform1i(program->Uniform("uAlphaTexture"), run.alphaTexture ? 1 : 0);
+        }
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++counters_.drawCalls;
     }

@@ -132,7 +132,7 @@ struct fw::Renderer::Gpu {
     explicit Gpu(const std::string& programCachePath) : programCache(programCachePath) {}
 
     render::ProgramCache programCache;  // binaries of the programs from earlier runs
-    render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram, uiTextProgram;
+    render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceBytes = 0;    // capacity of instanceVbo

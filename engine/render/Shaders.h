@@ -125,22 +125,12 @@ inline const char* kUiFragment = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
-}
-)";
-
-// UI text: the font atlas holds coverage in red. A program of its own rather than a uniform
-// branch in the sprite program: a software rasteriser runs both sides of a uniform branch's
-// neighbours and keeps the plain texture-times-colour shader off its fast path.
-inline const char* kUiTextFragment = R"(
-in vec2 vUv;
-flat in vec4 vColor;
-uniform sampler2D uTexture;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    vec4 t = texture(uTexture, vUv);
+    if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = vColor * t;
 }
 )";
 
