@@ -9,9 +9,6 @@
 namespace fw {
 namespace {
 
-// The largest side the renderer captures at (its offscreen framebuffers' limit), pixels.
-constexpr int kMaxCaptureSide = 8192;
-
 /// The frame read back in strips and written as it comes: the picture is never whole in memory.
 /// `intoBoundFramebuffer`: the bound framebuffer is `width` x `height` and takes the frame.
 bool CaptureToPng(Renderer& r, const std::string& path, int width, int height, bool intoBoundFramebuffer) {
@@ -40,7 +37,8 @@ bool SaveScreenshot(Engine& engine, const std::string& path, int width, int heig
     // framebuffer of the renderer's would be a second colour and depth buffer, which the software
     // rasteriser allocates and clears (about 5 ms at 750 x 1334). A size no framebuffer can have
     // gets a small window, and the renderer refuses the size with its own error line.
-    const bool usable = width > 0 && height > 0 && width <= kMaxCaptureSide && height <= kMaxCaptureSide;
+    const bool usable =
+        width > 0 && height > 0 && width <= Renderer::kMaxCaptureSide && height <= Renderer::kMaxCaptureSide;
     std::unique_ptr<Window> window =
         Window::Create(WindowMode::Offscreen, usable ? width : 16, usable ? height : 16);
     if (!window) {

@@ -32,8 +32,9 @@ struct Solid {
     Vector3 axis[3];  // the model's axes (world), each the box's full edge
     Vector3 centre;   // world
     Vector3 lo, hi;   // world bounds
-    int covers =
-        -1;  // can hide faces of others (invertible, wholly before the near plane); -1: not yet known
+    // Whether it can hide faces of others (invertible, wholly before the near plane): 1 or 0;
+    // -1: not worked out yet.
+    int covers = -1;
     Vector3 toLocal[3];  // rows of the inverse of the axes: local coordinate k = toLocal[k] . (p - centre)
     float axisLength[3] = {0, 0, 0};
 };

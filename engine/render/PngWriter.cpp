@@ -31,7 +31,7 @@ constexpr unsigned kMaxBandsInFlight = 4;
 // Worker threads at most, kept for the whole picture. One thread per band was tried: starting and
 // joining 42 threads for a 1334-row frame cost more on the writer's thread than it filtered.
 constexpr unsigned kMaxWorkers = 3;
-// Raw deflate with an 8 KB window and a small hash: a band is only 64 rows, and the state per
+// Raw deflate with an 8 KB window and a small hash: a band is only kBandRows rows, and the state per
 // band is 64 KB instead of zlib's default 260 KB. The zlib header says so (CINFO 5).
 constexpr int kWindowBits = 13;
 constexpr int kMemLevel = 6;

@@ -262,7 +262,7 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
         Log::Error("screenshot: the renderer has not started");
         return false;
     }
-    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    if (width <= 0 || height <= 0 || width > kMaxCaptureSide || height > kMaxCaptureSide) {
         Log::ErrorF("screenshot: size {} x {} is not usable", width, height);
         return false;
     }

@@ -115,6 +115,8 @@ class Renderer : public EngineService {
     /// framebuffer, which the caller guarantees is `width` x `height` with depth and stencil (an
     /// offscreen window made at the capture's size), instead of a framebuffer of its own.
     bool CaptureStrips(int width, int height, const StripSink& sink, bool intoBoundFramebuffer = false);
+    /// The largest width and height, in pixels, that Capture and CaptureStrips accept.
+    static constexpr int kMaxCaptureSide = 8192;
 
     RenderSettings& settings() { return settings_; }
     /// Counts of the last frame drawn.

@@ -6,10 +6,10 @@ namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
 // is drawn in the dark colour, the dark colour with an "unlit" flag in its alpha, and a mask of
-// box faces to leave out. Lighting is
-// per vertex and flat across each triangle: the shapes are low-poly primitives, and the software
-// rasteriser's cost grows with every value interpolated per fragment. Meshes without a
-// plane-reveal material use kMeshFragment (one flat colour); the others kRevealFragment.
+// box faces to leave out. Lighting is per vertex and flat across each triangle: the shapes are
+// low-poly primitives, and the software rasteriser's cost grows with every value interpolated per
+// fragment. Meshes without a plane-reveal material use kMeshFragment (one flat colour); the
+// others kRevealFragment.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
