@@ -164,6 +164,7 @@ bool Renderer::Start() {
     const uint8_t white[4] = {255, 255, 255, 255};
     g->whiteTexture = MakeTexture(1, 1, false, {white});
     g->ui.SetSolidTexture(g->whiteTexture);
+    g->worldUi.SetSolidTexture(g->whiteTexture);
     // A soft white disc for particles drawn in the UI.
     constexpr int kDisc = 32;
     std::vector<uint8_t> disc(kDisc * kDisc * 4, 255);
@@ -245,6 +246,16 @@ void Renderer::DrawFrame(int width, int height) {
     gpu_->instanceOrphan = true;
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
+    CollectOverlay(width, height);
+    // The last full-screen shade of the overlay is mixed into everything drawn before it (the
+    // scaled view is stretched by a program that must not mix again, so it keeps the shade).
+    foldedQuad_ = SIZE_MAX;
+    if (settings_.foldFullScreenShade && !v.active)
+        if (const auto cover = gpu_->ui.LastFullScreenQuad(float(width), float(height))) {
+            foldedQuad_ = cover->first;
+            SetShadeFold({cover->r / 255.0f, cover->g / 255.0f, cover->b / 255.0f, 1}, cover->a / 255.0f);
+            counters_.foldedShades = 1;
+        }
     DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
     // A capture is read back at once: handing the scene's draws over now (and the opaque pass
     // before them, in DrawView) lets a threaded software rasteriser draw them while the rest is
@@ -253,7 +264,22 @@ void Renderer::DrawFrame(int width, int height) {
     if (flushSceneFirst_) glFlush();
     DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)
+    if (shadeFold_[3] > 0) SetShadeFold({0, 0, 0, 1}, 0);
     glBindVertexArray(0);
+}
+
+void Renderer::SetShadeFold(const Color& rgb, float alpha) {
+    Gpu& g = *gpu_;
+    shadeFold_[0] = rgb.r * alpha, shadeFold_[1] = rgb.g * alpha, shadeFold_[2] = rgb.b * alpha;
+    shadeFold_[3] = alpha;
+    for (ShaderProgram* p : {&g.meshProgram, &g.revealProgram, &g.discProgram, &g.uiSolidProgram}) {
+        p->Use();
+        glUniform4fv(p->Uniform("uShade"), 1, shadeFold_);
+    }
+    // The textured UI program scales its vertex colour and adds the shade after the texture.
+    g.uiProgram.Use();
+    glUniform4f(g.uiProgram.Uniform("uShade"), 0, 0, 0, alpha);
+    glUniform3fv(g.uiProgram.Uniform("uShadeAdd"), 1, shadeFold_);
 }
 
 bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>& read,

@@ -27,6 +27,8 @@ class Font;
 namespace render {
 struct CameraSetup;
 struct DrawItem;
+struct UiModel;
+class UiBatch;
 }  // namespace render
 
 /// Look of the scene; defaults suit the game's bright diagonal view.
@@ -53,6 +55,11 @@ struct RenderSettings {
     // default: on llvmpipe the stretch pass costs more than the scene pixels it saves.
     float renderScale = 1;
     float frameBudget = 1.0f / 60;  // seconds a frame may take before the scale steps down
+    // A plain quad over the whole overlay (a window's shade) is not drawn: everything under it is
+    // mixed toward its colour as it is drawn, which looks the same within a step of rounding and
+    // saves the rasteriser a blended pass over every pixel. Off: the shade is blended over at
+    // its place (tests compare the two). Not used while the 3D view is scaled.
+    bool foldFullScreenShade = true;
     // A file that keeps the linked programs' binaries from one run to the next, so that a later
     // start links them instead of compiling GLSL (less of the driver's memory, less time). Empty:
     // every program is compiled (tests, the web).
@@ -67,6 +74,7 @@ struct RenderCounters {
     int particles = 0;  // particle quads
     int uiQuads = 0;    // UI image and glyph quads
     int drawCalls = 0;
+    int foldedShades = 0;  // full-screen shades mixed into what is under them, not drawn
 };
 
 class Renderer : public EngineService {
@@ -137,8 +145,16 @@ class Renderer : public EngineService {
                        const Vector3& lightDirection);
     /// Draws the meshes under Silhouette components, and their silhouettes where they are hidden.
     void DrawSilhouettes(const render::CameraSetup& camera);
-    void DrawUiBatch(const Matrix4x4& projection, bool overlay);
+    /// Collects the overlay canvases into the UI batch, fitting the UI root to `width` x `height`.
+    void CollectOverlay(int width, int height);
+    /// Draws a UI batch and its models; the overlay's ends the shade fold at the folded quad.
+    void DrawUiBatch(const render::UiBatch& batch, const std::vector<render::UiModel>& models,
+                     const Matrix4x4& projection, bool overlay);
+    /// Draws the world canvases (in the 3D view), then the collected overlay.
     void DrawUI(int width, int height);
+    /// Sets the shade fold of every program: `rgb` times `alpha` is mixed into each colour drawn
+    /// with weight `alpha` (0: no fold).
+    void SetShadeFold(const Color& rgb, float alpha);
     // The scaled 3D view (Renderer_Scale.cpp): Begin binds a framebuffer of the scaled size and
     // returns false when the view is drawn directly; Finish stretches it over the target.
     bool BeginScaledView(int width, int height);
@@ -156,7 +172,9 @@ class Renderer : public EngineService {
     float viewScale_ = 1;    // of the frame being drawn
     double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
 
-    bool flushSceneFirst_ = false;  // a capture: the opaque pass and the scene are flushed early
+    bool flushSceneFirst_ = false;       // a capture: the opaque pass and the scene are flushed early
+    float shadeFold_[4] = {0, 0, 0, 0};  // the fold being drawn with (uShade); alpha 0: none
+    size_t foldedQuad_ = SIZE_MAX;       // the overlay vertex where the folded shade starts
 };
 
 }  // namespace fw

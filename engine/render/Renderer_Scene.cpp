@@ -219,15 +219,20 @@ void Renderer::DrawScene(int width, int height) {
     // The stencil is cleared with the depth (a packed depth-stencil buffer then clears whole).
     const std::vector<CameraSetup> cameras = ResolveCameras(engine_, settings_, float(width) / float(height));
     glDepthMask(GL_TRUE);
+    // Under a folded shade the clear colour is mixed toward it as every colour drawn is.
+    const float* fold = shadeFold_;
+    auto clearColor = [fold](const Color& c) {
+        glClearColor(c.r * (1 - fold[3]) + fold[0], c.g * (1 - fold[3]) + fold[1],
+                     c.b * (1 - fold[3]) + fold[2], 1);
+    };
     if (!cameras.front().clearColor || !cameras.front().clearDepth) {
-        const Color& c = settings_.clearColor;
-        glClearColor(c.r, c.g, c.b, 1);
+        clearColor(settings_.clearColor);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const CameraSetup& cam : cameras) {
         GLbitfield mask = 0;
         if (cam.clearColor) {
-            glClearColor(cam.clear.r, cam.clear.g, cam.clear.b, 1);
+            clearColor(cam.clear);
             mask |= GL_COLOR_BUFFER_BIT;
         }
         if (cam.clearDepth) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;

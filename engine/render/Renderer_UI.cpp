@@ -64,6 +64,7 @@ UiFill FillOf(const Image& img) {
 /// Collects one canvas tree into the UI batch and the list of UI models.
 struct UiCollector {
     Renderer::Gpu& gpu;
+    UiBatch& ui;  // the batch collected into
     Font* font;
     std::vector<UiModel>& models;
     int meshes = 0;
@@ -82,13 +83,13 @@ struct UiCollector {
             m.alpha = alpha;
             CollectModel(t, parentWorld, nullptr, m);
             if (!m.items.empty()) {
-                gpu.ui.AddModel(int(models.size()));
+                ui.AddModel(int(models.size()));
                 meshes += int(m.items.size());
                 models.push_back(std::move(m));
             }
             return;
         }
-        gpu.ui.SetTransform(world);
+        ui.SetTransform(world);
         if (rt) {
             const Rect r = rt->rect();
             const UiRect local{r.x, r.y, r.x + r.width, r.y + r.height};
@@ -117,9 +118,9 @@ struct UiCollector {
                 r = {cx - fw * 0.5f, cy - fh * 0.5f, cx + fw * 0.5f, cy + fh * 0.5f};
             }
         }
-        gpu.ui.SetTexture(slot.texture, false);
-        gpu.ui.AddImage(r, slot.u0, slot.v0, slot.u1, slot.v1, c, FillOf(img), img.fillAmount(),
-                        img.fillOrigin(), img.fillClockwise());
+        ui.SetTexture(slot.texture, false);
+        ui.AddImage(r, slot.u0, slot.v0, slot.u1, slot.v1, c, FillOf(img), img.fillAmount(), img.fillOrigin(),
+                    img.fillClockwise());
     }
 
     void AddText(const Text& txt, const UiRect& r, float alpha) {
@@ -131,22 +132,22 @@ struct UiCollector {
         style.fontSize = float(txt.fontSize());
         style.alignment = int(txt.alignment());
         const auto glyphs = font->Layout(txt.text(), style, r.x1 - r.x0, r.y1 - r.y0);
-        gpu.ui.SetTexture(gpu.fontTexture, true);
-        gpu.ui.AddGlyphs(glyphs, r.x0, r.y0, 1, c);
+        ui.SetTexture(gpu.fontTexture, true);
+        ui.AddGlyphs(glyphs, r.x0, r.y0, 1, c);
     }
 
     void AddParticles(ParticleSystem& ps, float alpha) {
         if (!ps.enabled() || ps.particles().empty()) return;
         // Particles of a system under the UI: their world positions are in the UI's space (screen
         // pixels under the UI root), their sizes in its units.
-        gpu.ui.SetTransform(Matrix4x4::identity());
-        gpu.ui.SetTexture(gpu.discTexture, false);
+        ui.SetTransform(Matrix4x4::identity());
+        ui.SetTexture(gpu.discTexture, false);
         for (const Particle& p : ps.particles()) {
             const Vector3 w = ps.WorldPosition(p);
             const float h = p.size * 0.5f;
             Color c = p.color;
             c.a *= alpha;
-            gpu.ui.AddQuad({w.x - h, w.y - h, w.x + h, w.y + h}, 0, 0, 1, 1, c);
+            ui.AddQuad({w.x - h, w.y - h, w.x + h, w.y + h}, 0, 0, 1, 1, c);
         }
     }
 
@@ -170,7 +171,7 @@ struct UiCollector {
     }
 };
 
-void Renderer::DrawUI(int width, int height) {
+void Renderer::CollectOverlay(int width, int height) {
     Gpu& g = *gpu_;
     UISystem* ui = engine_.FindService<UISystem>();
     // The frame's UI pass fits the root to the screen; a capture at another size fits it to the
@@ -179,44 +180,52 @@ void Renderer::DrawUI(int width, int height) {
     RectTransform::ValidateAllPending();
     g.ui.Clear();
     g.uiModels.clear();
-    UiCollector uc{g, g.font.get(), g.uiModels, 0};
-
-    // World canvases: in the 3D view of the last camera, tested against the scene's depth.
-    if (ui) {
-        for (Canvas* c : ui->WorldCanvases()) {
-            Transform* t = c->transform();
-            uc.Visit(t, t->parent() ? WorldMatrixOf(t->parent()) : Matrix4x4::identity(), 1);
-        }
-        if (!g.ui.vertices().empty()) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            DrawUiBatch(g.lastViewProjection, false);
-        }
-        g.ui.Clear();
-        g.uiModels.clear();
+    UiCollector uc{g, g.ui, g.font.get(), g.uiModels, 0};
+    if (ui)
         for (Canvas* c : ui->OverlayCanvases()) {
             Transform* t = c->transform();
             uc.Visit(t, t->parent() ? WorldMatrixOf(t->parent()) : Matrix4x4::identity(), 1);
         }
-    }
     counters_.uiMeshes = uc.meshes;
+}
+
+void Renderer::DrawUI(int width, int height) {
+    Gpu& g = *gpu_;
+    UISystem* ui = engine_.FindService<UISystem>();
+    // World canvases: in the 3D view of the last camera, tested against the scene's depth.
+    if (ui) {
+        g.worldUi.Clear();
+        g.worldUiModels.clear();
+        UiCollector uc{g, g.worldUi, g.font.get(), g.worldUiModels, 0};
+        for (Canvas* c : ui->WorldCanvases()) {
+            Transform* t = c->transform();
+            uc.Visit(t, t->parent() ? WorldMatrixOf(t->parent()) : Matrix4x4::identity(), 1);
+        }
+        counters_.uiMeshes += uc.meshes;
+        if (!g.worldUi.vertices().empty()) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            DrawUiBatch(g.worldUi, g.worldUiModels, g.lastViewProjection, false);
+        }
+    }
     FinishScaledView();  // the overlay is drawn at the target's full resolution
     if (g.ui.vertices().empty() && g.uiModels.empty()) return;
     // Overlay: screen pixels from the bottom left, z toward the viewer mirrored as in the scene.
     const Matrix4x4 proj =
         Matrix4x4::Ortho(0, float(width), 0, float(height), -10000, 10000) * Matrix4x4::Scale({1, 1, -1});
     glDisable(GL_DEPTH_TEST);
-    DrawUiBatch(proj, true);
+    DrawUiBatch(g.ui, g.uiModels, proj, true);
 }
 
 }  // namespace fw
 
 namespace fw {
 
-void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
+void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& models,
+                           const Matrix4x4& projection, bool overlay) {
     Gpu& g = *gpu_;
-    const auto& verts = g.ui.vertices();
-    counters_.uiQuads += g.ui.quads();
+    const auto& verts = batch.vertices();
+    counters_.uiQuads += batch.quads();
     if (!verts.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
         const size_t bytes = verts.size() * sizeof(UiVertex);
@@ -229,9 +238,18 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* uiState = nullptr;  // the UI program bound, if any
-    for (const UiBatch::Run& run : g.ui.runs()) {
+    // The folded shade's six vertices are not drawn; what comes after them is drawn unmixed.
+    const size_t folded = overlay && shadeFold_[3] > 0 ? foldedQuad_ : SIZE_MAX;
+    auto endFold = [&] {
+        if (folded == SIZE_MAX || shadeFold_[3] <= 0) return;  // a world canvas batch keeps the fold
+        SetShadeFold({0, 0, 0, 1}, 0);
+        uiState = nullptr;  // SetShadeFold bound other programs
+    };
+    for (const UiBatch::Run& run : batch.runs()) {
+        // A model run starting at the shade's vertex was marked before the shade was added.
+        if (folded != SIZE_MAX && (run.model >= 0 ? run.first > folded : run.first >= folded + 6)) endFold();
         if (run.model >= 0) {
-            const UiModel& m = g.uiModels[size_t(run.model)];
+            const UiModel& m = models[size_t(run.model)];
             if (overlay) {
                 // Each model has a depth buffer of its own, cleared only where it is drawn.
                 float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -265,20 +283,32 @@ void Renderer::DrawUiBatch(const Matrix4x4& projection, bool overlay) {
         if (!run.count) continue;
         const bool plain = !run.texture || run.texture == g.whiteTexture;
         ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
-        if (program != uiState) {
-            program->Use();
-            glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);
-            if (!plain) glUniform1i(program->Uniform("uTexture"), 0);
-            glBindVertexArray(g.uiVao);
-            uiState = program;
+        auto draw = [&](size_t first, size_t count) {
+            if (!count) return;
+            if (program != uiState) {
+                program->Use();
+                glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);
+                if (!plain) glUniform1i(program->Uniform("uTexture"), 0);
+                glBindVertexArray(g.uiVao);
+                uiState = program;
+            }
+            if (!plain) {
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+                glUniform1i(program->Uniform("uAlphaTexture"), run.alphaTexture ? 1 : 0);
+            }
+            glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
+            ++counters_.drawCalls;
+        };
+        if (folded != SIZE_MAX && folded >= run.first && folded < run.first + run.count &&
+            shadeFold_[3] > 0) {
+            draw(run.first, folded - run.first);
+            endFold();
+            draw(folded + 6, run.first + run.count - (folded + 6));
+        } else {
+            draw(run.first, run.count);
         }
-        if (!plain) {
-            glBindTexture(GL_TEXTURE_2D, run.texture);
-            glUniform1i(program->Uniform("uAlphaTexture"), run.alphaTexture ? 1 : 0);
-        }
-        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
-        ++counters_.drawCalls;
     }
+    endFold();
     glDepthMask(GL_TRUE);
 }
 

@@ -160,8 +160,10 @@ struct fw::Renderer::Gpu {
     std::vector<int> detailKeys;  // the mesh key of each instance of the current draw
     std::vector<render::DiscInstance> shadows;
     std::vector<render::DiscInstance> particles;
-    render::UiBatch ui;
+    render::UiBatch ui;  // the overlay canvases
     std::vector<render::UiModel> uiModels;
+    render::UiBatch worldUi;  // the world canvases
+    std::vector<render::UiModel> worldUiModels;
     Matrix4x4 lastViewProjection;  // of the last camera drawn (world canvases)
 
     // The scaled 3D view's framebuffer (sized on demand) and the target it is stretched over.

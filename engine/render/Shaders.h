@@ -1,6 +1,15 @@
 #pragma once
 // GLSL bodies of the renderer's programs. They are valid as GLSL 3.30 core and GLSL ES 3.00 alike;
 // ShaderProgram prepends the version line of the platform.
+//
+// Every program takes the shade fold, uShade: rgb, a full-screen shade's colour times its alpha;
+// a, its alpha (zero, the default, changes nothing). Each colour drawn is mixed toward the shade
+// as the shade blended over it would mix it. The renderer's blends take convex combinations of
+// a colour and what lies under it, which commute with that mix, so a frame drawn with the fold
+// looks as it would with the shade blended over it at the end, without that pass over every
+// pixel. The colours are flat, so the mix is done per vertex; the textured UI program, whose
+// colour is the vertex colour times the texture, scales per vertex and adds its uShadeAdd (the
+// shade's part) per fragment.
 
 namespace fw::render::shaders {
 
@@ -25,6 +34,7 @@ uniform mat4 uViewProj;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec4 uShade;
 flat out vec4 vLit;
 flat out vec3 vDarkLit;
 out float vSide;
@@ -34,8 +44,8 @@ void main() {
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 lit = iDark.a > 0.5 ? iColor.rgb : iColor.rgb * (uAmbient + uLightColor * diffuse);
-    vLit = vec4(lit, iColor.a);
-    vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse);
+    vLit = vec4(lit * (1.0 - uShade.a) + uShade.rgb, iColor.a);
+    vDarkLit = iDark.rgb * (0.8 + 0.3 * diffuse) * (1.0 - uShade.a) + uShade.rgb;
     vSide = dot(iPlane.xyz, world.xyz) + iPlane.w;
     gl_Position = uViewProj * world;
     // A box face in the instance's mask (bit i: face i, its normal +x, -x, +y, -y, +z, -z) goes
@@ -82,11 +92,12 @@ layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec4 uShade;
 out vec2 vUv;
 flat out vec4 vColor;
 void main() {
     vUv = aCorner;
-    vColor = iColor;
+    vColor = vec4(iColor.rgb * (1.0 - uShade.a) + uShade.rgb, iColor.a);
     vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -112,11 +123,12 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProj;
+uniform vec4 uShade;
 out vec2 vUv;
 flat out vec4 vColor;
 void main() {
     vUv = aUv;
-    vColor = aColor;
+    vColor = vec4(aColor.rgb * (1.0 - uShade.a) + uShade.rgb, aColor.a);
     gl_Position = uProj * vec4(aPosition, 1.0);
 }
 )";
@@ -126,11 +138,13 @@ in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
+uniform vec3 uShadeAdd;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
     if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     fragColor = vColor * t;
+    fragColor.rgb += uShadeAdd;
 }
 )";
 

@@ -17,6 +17,7 @@ uint8_t Byte(float v) {
 void UiBatch::Clear() {
     vertices_.clear();
     runs_.clear();
+    plainQuads_.clear();
     lastQuadEnd_ = 0;
     texture_ = 0;
     alphaTexture_ = false;
@@ -56,6 +57,24 @@ void UiBatch::AddQuad(const UiRect& r, float u0, float v0, float u1, float v1, c
     Push(r.x1, r.y1, u1, v0, c);
     Push(r.x0, r.y1, u0, v0, c);
     lastQuadEnd_ = vertices_.size();
+    const bool solid = (texture_ == 0 || texture_ == solidTexture_) && !alphaTexture_;
+    if (!solid) return;
+    // Corners: 0 bottom left, 1 bottom right, 2 top right, 5 top left. Kept when the transform
+    // left the quad's edges on the axes (no rotation or shear).
+    const UiVertex* q = &vertices_[vertices_.size() - 6];
+    if (q[0].y == q[1].y && q[2].y == q[5].y && q[0].x == q[5].x && q[1].x == q[2].x)
+        plainQuads_.push_back({vertices_.size() - 6, std::min(q[0].x, q[1].x), std::min(q[0].y, q[5].y),
+                               std::max(q[0].x, q[1].x), std::max(q[0].y, q[5].y)});
+}
+
+std::optional<UiBatch::Cover> UiBatch::LastFullScreenQuad(float width, float height) const {
+    for (auto it = plainQuads_.rbegin(); it != plainQuads_.rend(); ++it) {
+        if (it->x0 > 0 || it->y0 > 0 || it->x1 < width || it->y1 < height) continue;
+        // A quad folded into (FoldIntoLastQuad) carries the composite colour at its vertices.
+        const UiVertex& v = vertices_[it->first];
+        return Cover{it->first, v.r, v.g, v.b, v.a};
+    }
+    return std::nullopt;
 }
 
 bool UiBatch::FoldIntoLastQuad(const UiRect& r, const Color& c) {

@@ -7,6 +7,7 @@
 // (the UI shaders take it flat). CPU only; the renderer uploads and draws it.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -66,6 +67,16 @@ class UiBatch {
     /// Marks the place of UI model `index` in the draw order.
     void AddModel(int index);
 
+    /// A plain quad (the solid texture) that covers the whole of a `width` x `height` overlay:
+    /// where its six vertices start in vertices(), and its colour.
+    struct Cover {
+        size_t first = 0;
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    /// The last such quad added since Clear (the one drawn over all the others); none when no
+    /// plain, axis-aligned quad reaches every edge of the overlay.
+    std::optional<Cover> LastFullScreenQuad(float width, float height) const;
+
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     const std::vector<Run>& runs() const { return runs_; }
     /// Number of quads (or quad-equivalents of triangles) added since Clear.
@@ -76,8 +87,14 @@ class UiBatch {
     bool FoldIntoLastQuad(const UiRect& r, const Color& c);
     Run& Current();
 
+    struct PlainQuad {
+        size_t first;          // its first vertex
+        float x0, y0, x1, y1;  // its extent after the transform, axis-aligned
+    };
+
     std::vector<UiVertex> vertices_;
     std::vector<Run> runs_;
+    std::vector<PlainQuad> plainQuads_;  // plain quads that stayed axis-aligned, in order
     unsigned texture_ = 0;
     unsigned solidTexture_ = 0;  // the plain white texture (SetSolidTexture)
     size_t lastQuadEnd_ = 0;     // vertices_.size() right after the last AddQuad

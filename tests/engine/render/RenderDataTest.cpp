@@ -271,6 +271,67 @@ TEST(UiBatchTest, APlainQuadOnTheLastOneIsFoldedIntoItAndNothingElseIs) {
     }
 }
 
+TEST(UiBatchTest, TheLastPlainAxisAlignedQuadOverTheWholeOverlayIsTheCover) {
+    constexpr unsigned kWhiteTex = 7, kSprite = 8;
+    constexpr float kW = 750, kH = 1334;
+    const render::UiRect screen{0, 0, kW, kH}, beyond{-10, -10, kW + 10, kH + 10}, short1{0, 0, kW, kH - 1};
+    const Color shade{0, 0, 0.2f, 0.5f};
+    struct Case {
+        const char* what;
+        unsigned texture;
+        bool font;            // the one-channel atlas
+        render::UiRect rect;  // of the candidate quad
+        float turn;           // degrees about the screen's centre
+        bool textBefore;      // a glyph quad comes first, so the candidate starts at 6
+        bool coverExpected;
+    };
+    const Case cases[] = {
+        {"the screen, plain", kWhiteTex, false, screen, 0, false, true},
+        {"texture 0 is plain too", 0, false, screen, 0, false, true},
+        {"past every edge", kWhiteTex, false, beyond, 0, false, true},
+        {"after other quads", kWhiteTex, false, screen, 0, true, true},
+        {"a pixel short", kWhiteTex, false, short1, 0, false, false},
+        {"a sprite", kSprite, false, screen, 0, false, false},
+        {"the font atlas", kWhiteTex, true, screen, 0, false, false},
+        {"turned, though it covers", kWhiteTex, false, {-800, -800, kW + 800, kH + 800}, 30, false, false}};
+    for (const Case& c : cases) {
+        UiBatch b;
+        b.SetSolidTexture(kWhiteTex);
+        if (c.textBefore) {
+            b.SetTexture(kSprite, false);
+            b.AddQuad({10, 10, 20, 20}, 0, 0, 1, 1, Color::white());
+        }
+        b.SetTransform(Matrix4x4::TRS({kW / 2, kH / 2, 0}, Quaternion::Euler(0, 0, c.turn), {1, 1, 1}) *
+                       Matrix4x4::TRS({-kW / 2, -kH / 2, 0}, Quaternion::identity(), {1, 1, 1}));
+        b.SetTexture(c.texture, c.font);
+        b.AddQuad(c.rect, 0, 0, 1, 1, shade);
+        const auto cover = b.LastFullScreenQuad(kW, kH);
+        ASSERT_EQ(cover.has_value(), c.coverExpected) << c.what;
+        if (!cover) continue;
+        EXPECT_EQ(cover->first, c.textBefore ? 6u : 0u) << c.what;
+        EXPECT_EQ(cover->b, 51) << c.what;
+        EXPECT_EQ(cover->a, 128) << c.what;
+    }
+    // Of two shades the later one; a stacked one folded into it carries the composite colour.
+    UiBatch b;
+    b.SetSolidTexture(kWhiteTex);
+    b.SetTexture(kWhiteTex, false);
+    b.AddQuad(screen, 0, 0, 1, 1, shade);
+    b.SetTexture(kSprite, false);
+    b.AddQuad({10, 10, 20, 20}, 0, 0, 1, 1, Color::white());
+    b.SetTexture(kWhiteTex, false);
+    b.AddQuad(screen, 0, 0, 1, 1, {1, 0, 0, 0.5f});
+    b.AddQuad(screen, 0, 0, 1, 1, {0, 0, 0, 0.5f});
+    const auto cover = b.LastFullScreenQuad(kW, kH);
+    ASSERT_TRUE(cover.has_value());
+    EXPECT_EQ(cover->first, 12u);
+    EXPECT_NEAR(cover->a, 191, 1) << "0.5 over 0.5, each a byte";
+    EXPECT_NEAR(cover->r, 85, 1) << "red under black, a third of the composite";
+    // Clear forgets them.
+    b.Clear();
+    EXPECT_FALSE(b.LastFullScreenQuad(kW, kH).has_value());
+}
+
 TEST(UiFillTest, RadialFillStartsAtItsOriginAndTurnsTheAskedWay) {
     // A quarter from the bottom, clockwise, covers the lower-left quadrant of a square; counter-
     // clockwise the lower-right one.

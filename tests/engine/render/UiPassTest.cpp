@@ -128,6 +128,56 @@ TEST_F(UiPassTest, StackedShadesAreDrawnAsOneAndLookAsTwo) {
     EXPECT_TRUE(Near(At(img, 600, 600), twice(clear), 2));
 }
 
+TEST_F(UiPassTest, AFullScreenShadeMixedIntoWhatIsUnderItLooksAsItBlendedOver) {
+    // Under the shade: the clear colour, a box in the scene, a green world canvas, a red image, a
+    // UI model and a translucent sprite-less image; over it a blue image.
+    SceneObject* box = engine.scene().CreateObject("box");
+    box->AddComponent<MeshRenderer>()->color = {0.9f, 0.8f, 0.2f, 1};
+    SceneObject* holder = engine.scene().CreateObject("holder");
+    holder->transform()->SetPosition({1, 1, 1});
+    SceneObject* world = engine.scene().CreateObject("Canvas", holder->transform());
+    world->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+    world->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::World);
+    world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    world->transform()->SetRotation(Quaternion::LookRotation({7, -14, 7}));
+    Img("fill", world->transform(), {0, 0}, {100, 100}, kGreen);
+
+    SceneObject* c = Canvas_("window", 0);
+    Img("red", c->transform(), {0, 0}, {kW / 2, 300}, kRed);
+    Img("veil", c->transform(), {0, 300}, {kW, 100}, {1, 1, 1, 0.4f});
+    SceneObject* model = engine.scene().CreateObject(
+        "Skin_01", Rect("Char", c->transform(), {600, 150}, {200, 200})->transform());
+    model->transform()->SetLocalScale({100, 100, 100});
+    model->transform()->SetLocalEulerAngles({20, 30, 0});
+    model->AddComponent<MeshRenderer>()->color = {0.9f, 0.3f, 0.1f, 1};
+    Image* shade =
+        Img("shade", c->transform(), {0, 0}, {kW, kH}, {14 / 255.0f, 21 / 255.0f, 48 / 255.0f, 0.75f});
+    Img("blue", c->transform(), {100, 1000}, {200, 200}, kBlue);
+
+    Renderer& r = engine.Service<Renderer>();
+    const Bitmap folded = r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().foldedShades, 1);
+    r.settings().foldFullScreenShade = false;
+    const Bitmap blended = r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().foldedShades, 0);
+    ASSERT_EQ(folded.rgba.size(), blended.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < folded.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(folded.rgba[i] - blended.rgba[i]));
+    EXPECT_LE(worst, 2) << "every pixel, alpha too, within rounding of the shade blended over";
+    EXPECT_TRUE(Near(At(folded, 200, 1100), kBlue)) << "what lies over the shade is not mixed";
+    EXPECT_FALSE(Near(At(folded, 100, 100), kRed, 40)) << "the red image is under the shade";
+    int green = 0;
+    for (int y = 0; y < kH; ++y) green += At(blended, kW / 2, y).g > 60 && At(blended, kW / 2, y).r < 40;
+    EXPECT_GT(green, 40) << "the world canvas shows, shaded";
+
+    // A shade that leaves one row uncovered is drawn as it is.
+    r.settings().foldFullScreenShade = true;
+    shade->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({kW, kH - 1});
+    r.Capture(kW, kH);
+    EXPECT_EQ(r.counters().foldedShades, 0);
+}
+
 TEST_F(UiPassTest, GroupAlphaFillsAndVectorSpritesShowAsAsked) {
     SceneObject* c = Canvas_("NormalPanel", 0);
     // Half transparent white over the clear colour, through a group of 0.5 on its parent.
