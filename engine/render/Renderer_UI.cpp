@@ -59,6 +59,21 @@ UiFill FillOf(const Image& img) {
     return UiFill::None;
 }
 
+/// True when overlay model `later` draws over every pixel `earlier` draws: the same meshes at the
+/// same matrices, every part of `later` opaque. Each overlay model clears the depth of its own
+/// bounds before it is drawn, so `later` then hides `earlier` wholly (a window that lays a model
+/// over its twin, such as a silhouette over the coloured skin, draws the twin for nothing).
+bool Covers(const UiModel& later, const UiModel& earlier) {
+    if (later.items.size() != earlier.items.size()) return false;
+    for (size_t i = 0; i < later.items.size(); ++i) {
+        const MeshInstance &a = later.items[i].instance, &b = earlier.items[i].instance;
+        if (later.items[i].meshKey != earlier.items[i].meshKey || a.color[3] < 1 ||
+            a.hiddenFaces != b.hiddenFaces || !std::equal(a.model, a.model + 16, b.model))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 /// Collects one canvas tree into the UI batch and the list of UI models.
@@ -245,7 +260,14 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
         SetShadeFold({0, 0, 0, 1}, 0);
         uiState = nullptr;  // SetShadeFold bound other programs
     };
+    // Overlay models hidden under a later twin are not drawn.
+    std::vector<bool> hidden(models.size(), false);
+    if (overlay)
+        for (size_t i = 0; i < models.size(); ++i)
+            for (size_t j = i + 1; j < models.size() && !hidden[i]; ++j)
+                hidden[i] = Covers(models[j], models[i]);
     for (const UiBatch::Run& run : batch.runs()) {
+        if (run.model >= 0 && hidden[size_t(run.model)]) continue;
         // A model run starting at the shade's vertex was marked before the shade was added.
         if (folded != SIZE_MAX && (run.model >= 0 ? run.first > folded : run.first >= folded + 6)) endFold();
         if (run.model >= 0) {

@@ -232,6 +232,57 @@ TEST_F(UiPassTest, AModelUnderAUiElementIsDrawnAtItsRect) {
     EXPECT_TRUE(Near(At(img, 500, 1000), clear)) << "a 100-unit cube stays inside its 200-unit rect";
 }
 
+TEST_F(UiPassTest, AModelUnderAnOpaqueTwinIsNotDrawnAndTheFrameIsUnchanged) {
+    // Two cubes at one rect, the later one blue; it hides the earlier one wholly unless it is
+    // moved, turned or translucent.
+    SceneObject* c = Canvas_("NormalPanel", 0);
+    auto cube = [&](const char* name, Color colour) {
+        SceneObject* holder = Rect(name, c->transform(), {500, 900}, {200, 200});
+        holder->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
+        holder->GetComponent<RectTransform>()->SetAnchoredPosition({500, 900});
+        SceneObject* model = engine.scene().CreateObject("Skin_01", holder->transform());
+        model->transform()->SetLocalScale({100, 100, 100});
+        model->transform()->SetLocalEulerAngles({20, 30, 0});
+        model->AddComponent<MeshRenderer>()->color = colour;
+        return model;
+    };
+    SceneObject* under = cube("Char", {0.9f, 0.3f, 0.1f, 1});
+    SceneObject* over = cube("CharMask", {0.1f, 0.3f, 0.9f, 1});
+    Renderer& r = engine.Service<Renderer>();
+    const Bitmap both = r.Capture(kW, kH);
+    const int calls = r.counters().drawCalls;
+    under->SetActive(false);
+    const Bitmap alone = r.Capture(kW, kH);
+    EXPECT_EQ(both.rgba, alone.rgba) << "the twin underneath adds nothing";
+    EXPECT_EQ(calls, r.counters().drawCalls) << "and is not drawn";
+    under->SetActive(true);
+
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject* over);
+    };
+    const Case drawn[] = {
+        {"moved by a pixel's worth",
+         [](SceneObject* o) {
+             o->transform()->SetLocalPosition({0.01f, 0, 0});
+         }},
+        {"turned",
+         [](SceneObject* o) {
+             o->transform()->SetLocalEulerAngles({20, 31, 0});
+         }},
+        {"translucent", [](SceneObject* o) { o->GetComponent<MeshRenderer>()->color.a = 0.5f; }},
+    };
+    for (const Case& k : drawn) {
+        SCOPED_TRACE(k.what);
+        over->transform()->SetLocalPosition({0, 0, 0});
+        over->transform()->SetLocalEulerAngles({20, 30, 0});
+        over->GetComponent<MeshRenderer>()->color.a = 1;
+        k.change(over);
+        r.Capture(kW, kH);
+        EXPECT_GT(r.counters().drawCalls, calls) << "both are drawn";
+    }
+}
+
 TEST_F(UiPassTest, AWorldCanvasIsDrawnInTheSceneAtItsTransform) {
     // A 100 x 100 image on a world canvas scaled to one world unit, standing at (1, 1, 1) and
     // facing the default camera.
