@@ -246,22 +246,29 @@ void Renderer::DrawFrame(int width, int height) {
     gpu_->instanceOrphan = true;
     if (!BeginScaledView(width, height)) glViewport(0, 0, width, height);
     const Gpu::ScaledView& v = gpu_->scaled;
-    CollectOverlay(width, height);
-    // The last full-screen shade of the overlay is mixed into everything drawn before it (the
-    // scaled view is stretched by a program that must not mix again, so it keeps the shade).
+    // The overlay is collected first, so that the last full-screen shade in it can be mixed into
+    // everything drawn before it (the scaled view is stretched by a program that must not mix
+    // again, so it keeps the shade). A one-off screenshot collects it after the scene instead:
+    // its first use of each sprite decodes and uploads it, milliseconds the rasteriser then
+    // spends drawing the scene already handed over.
     foldedQuad_ = SIZE_MAX;
-    if (settings_.foldFullScreenShade && !v.active)
-        if (const auto cover = gpu_->ui.LastFullScreenQuad(float(width), float(height))) {
-            foldedQuad_ = cover->first;
-            SetShadeFold({cover->r / 255.0f, cover->g / 255.0f, cover->b / 255.0f, 1}, cover->a / 255.0f);
-            counters_.foldedShades = 1;
-        }
+    const bool overlayFirst = !oneOffCapture_;
+    if (overlayFirst) {
+        CollectOverlay(width, height);
+        if (settings_.foldFullScreenShade && !v.active)
+            if (const auto cover = gpu_->ui.LastFullScreenQuad(float(width), float(height))) {
+                foldedQuad_ = cover->first;
+                SetShadeFold({cover->r / 255.0f, cover->g / 255.0f, cover->b / 255.0f, 1}, cover->a / 255.0f);
+                counters_.foldedShades = 1;
+            }
+    }
     DrawScene(v.active ? v.drawWidth : width, v.active ? v.drawHeight : height);
     // A capture is read back at once: handing the scene's draws over now (and the opaque pass
     // before them, in DrawView) lets a threaded software rasteriser draw them while the rest is
     // collected and its programs built. A frame that is shown keeps one batch: each flush makes
     // the rasteriser reload the target.
     if (flushSceneFirst_) glFlush();
+    if (!overlayFirst) CollectOverlay(width, height);
     DrawUI(width, height);  // finishes the scaled view before the overlay
     FinishScaledView();     // (when there was no UI to draw)
     if (shadeFold_[3] > 0) SetShadeFold({0, 0, 0, 1}, 0);
@@ -317,8 +324,9 @@ bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>&
         const float frameScale = viewScale_;
         viewScale_ = settings_.renderScale > 0 ? settings_.renderScale : 1;
         flushSceneFirst_ = true;
+        oneOffCapture_ = intoBoundFramebuffer;
         DrawFrame(width, height);
-        flushSceneFirst_ = false;
+        flushSceneFirst_ = oneOffCapture_ = false;
         viewScale_ = frameScale;
         engine_.SetScreenSize(screen);
         // The UI pass fitted the UI root to the capture; fit it back to the screen.

@@ -173,6 +173,7 @@ class Renderer : public EngineService {
     double lastDrawAt_ = 0;  // seconds (steady clock) of the previous hooked frame; 0: none yet
 
     bool flushSceneFirst_ = false;       // a capture: the opaque pass and the scene are flushed early
+    bool oneOffCapture_ = false;         // the capture draws into the bound framebuffer, once
     float shadeFold_[4] = {0, 0, 0, 0};  // the fold being drawn with (uShade); alpha 0: none
     size_t foldedQuad_ = SIZE_MAX;       // the overlay vertex where the folded shade starts
 };
