@@ -68,6 +68,18 @@ class UiPassTest : public ::testing::Test {
         i->SetColor(c);
         return i;
     }
+    /// A 100 x 100 world canvas scaled to one world unit, standing at (1, 1, 1) and facing the
+    /// default camera.
+    SceneObject* WorldCanvas() {
+        SceneObject* holder = engine.scene().CreateObject("Char");
+        holder->transform()->SetPosition({1, 1, 1});
+        SceneObject* c = engine.scene().CreateObject("Canvas", holder->transform());
+        c->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
+        c->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::World);
+        c->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        c->transform()->SetRotation(Quaternion::LookRotation({7, -14, 7}));
+        return c;
+    }
     /// The captured pixel at canvas point (x, y) from the lower left (the canvas is the screen).
     Bitmap::Pixel At(const Bitmap& img, int x, int y) const { return img.At(x, kH - 1 - y); }
 
@@ -133,14 +145,7 @@ TEST_F(UiPassTest, AFullScreenShadeMixedIntoWhatIsUnderItLooksAsItBlendedOver) {
     // UI model and a translucent sprite-less image; over it a blue image.
     SceneObject* box = engine.scene().CreateObject("box");
     box->AddComponent<MeshRenderer>()->color = {0.9f, 0.8f, 0.2f, 1};
-    SceneObject* holder = engine.scene().CreateObject("holder");
-    holder->transform()->SetPosition({1, 1, 1});
-    SceneObject* world = engine.scene().CreateObject("Canvas", holder->transform());
-    world->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
-    world->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::World);
-    world->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    world->transform()->SetRotation(Quaternion::LookRotation({7, -14, 7}));
-    Img("fill", world->transform(), {0, 0}, {100, 100}, kGreen);
+    Img("fill", WorldCanvas()->transform(), {0, 0}, {100, 100}, kGreen);
 
     SceneObject* c = Canvas_("window", 0);
     Img("red", c->transform(), {0, 0}, {kW / 2, 300}, kRed);
@@ -284,15 +289,8 @@ TEST_F(UiPassTest, AModelUnderAnOpaqueTwinIsNotDrawnAndTheFrameIsUnchanged) {
 }
 
 TEST_F(UiPassTest, AWorldCanvasIsDrawnInTheSceneAtItsTransform) {
-    // A 100 x 100 image on a world canvas scaled to one world unit, standing at (1, 1, 1) and
-    // facing the default camera.
-    SceneObject* holder = engine.scene().CreateObject("Char");
-    holder->transform()->SetPosition({1, 1, 1});
-    SceneObject* c = engine.scene().CreateObject("Canvas", holder->transform());
-    c->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
-    c->AddComponent<Canvas>()->SetRenderMode(CanvasRenderMode::World);
-    c->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
-    c->transform()->SetRotation(Quaternion::LookRotation({7, -14, 7}));
+    // A 100 x 100 image filling the world canvas.
+    SceneObject* c = WorldCanvas();
     SceneObject* fill = engine.scene().CreateObject("fill", c->transform());
     auto* r = fill->AddComponent<RectTransform>();
     r->SetAnchorMin({0, 0});
