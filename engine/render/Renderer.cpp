@@ -126,6 +126,7 @@ bool Renderer::Start() {
     g->discProgram.Define("disc", shaders::kDiscVertex, shaders::kDiscFragment, cache);
     g->uiProgram.Define("ui", shaders::kUiVertex, shaders::kUiFragment, cache);
     g->uiSolidProgram.Define("ui solid", shaders::kUiVertex, shaders::kUiSolidFragment, cache);
+    g->uiShadedProgram.Define("ui shaded", shaders::kUiVertex, shaders::kUiShadedFragment, cache);
 #ifdef __EMSCRIPTEN__
     // The browser compiles in its GPU process: the UI's programs, which every frame draws with,
     // are handed to it now, so that they compile while this thread goes on to the first frame.
@@ -236,6 +237,7 @@ void Renderer::Stop() {
     g.discProgram.Release();
     g.uiProgram.Release();
     g.uiSolidProgram.Release();
+    g.uiShadedProgram.Release();
     g.programCache.Save();  // the binaries of the programs built in this run, for the next
     gpu_.reset();
 }
@@ -283,10 +285,13 @@ void Renderer::SetShadeFold(const Color& rgb, float alpha) {
         p->Use();
         glUniform4fv(p->Uniform("uShade"), 1, shadeFold_);
     }
-    // The textured UI program scales its vertex colour and adds the shade after the texture.
-    g.uiProgram.Use();
-    glUniform4f(g.uiProgram.Uniform("uShade"), 0, 0, 0, alpha);
-    glUniform3fv(g.uiProgram.Uniform("uShadeAdd"), 1, shadeFold_);
+    // The shaded UI program scales its vertex colour and adds the shade after the texture. It
+    // draws the textured UI while a fold is on (the plain UI program never mixes).
+    if (alpha > 0) {
+        g.uiShadedProgram.Use();
+        glUniform4f(g.uiShadedProgram.Uniform("uShade"), 0, 0, 0, alpha);
+        glUniform3fv(g.uiShadedProgram.Uniform("uShadeAdd"), 1, shadeFold_);
+    }
 }
 
 bool Renderer::DrawOffscreen(int width, int height, const std::function<void()>& read,

@@ -78,12 +78,15 @@ void Renderer::PrepareStates() {
         glDepthMask(overlay ? GL_TRUE : GL_FALSE);
         g.uiSolidProgram.Use();
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        g.uiProgram.Use();
-        glUniform1i(g.uiProgram.Uniform("uTexture"), 0);
-        for (const GLuint texture : {g.discTexture, g.fontTexture}) {
-            if (!texture) continue;
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
+        // Textured UI, and textured UI under a folded shade (a window's).
+        for (ShaderProgram* p : {&g.uiProgram, &g.uiShadedProgram}) {
+            p->Use();
+            glUniform1i(p->Uniform("uTexture"), 0);
+            for (const GLuint texture : {g.discTexture, g.fontTexture}) {
+                if (!texture) continue;
+                glBindTexture(GL_TEXTURE_2D, texture);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
         }
     }
     // A window's model clears the depth under it alone (a scissored clear draws a quad).

@@ -307,6 +307,7 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
         ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
         auto draw = [&](size_t first, size_t count) {
             if (!count) return;
+            if (!plain) program = shadeFold_[3] > 0 ? &g.uiShadedProgram : &g.uiProgram;
             if (program != uiState) {
                 program->Use();
                 glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);

@@ -133,6 +133,7 @@ struct fw::Renderer::Gpu {
 
     render::ProgramCache programCache;  // binaries of the programs from earlier runs
     render::ShaderProgram meshProgram, revealProgram, discProgram, uiProgram, uiSolidProgram;
+    render::ShaderProgram uiShadedProgram;  // textured UI under a folded shade
     std::map<int, render::GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceBytes = 0;    // capacity of instanceVbo

@@ -7,9 +7,9 @@
 // as the shade blended over it would mix it. The renderer's blends take convex combinations of
 // a colour and what lies under it, which commute with that mix, so a frame drawn with the fold
 // looks as it would with the shade blended over it at the end, without that pass over every
-// pixel. The colours are flat, so the mix is done per vertex; the textured UI program, whose
-// colour is the vertex colour times the texture, scales per vertex and adds its uShadeAdd (the
-// shade's part) per fragment.
+// pixel. The colours are flat, so the mix is done per vertex; textured UI, whose colour is the
+// vertex colour times the texture, is drawn under a shade by kUiShadedFragment, which scales per
+// vertex and adds its uShadeAdd (the shade's part) per fragment.
 
 namespace fw::render::shaders {
 
@@ -134,6 +134,22 @@ void main() {
 )";
 
 inline const char* kUiFragment = R"(
+in vec2 vUv;
+flat in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    fragColor = vColor * t;
+}
+)";
+
+// The textured UI under a folded shade: as kUiFragment, plus the shade's part. A program of its
+// own, because the add costs every textured pixel of every frame about 3% of a frame's
+// instructions on llvmpipe, and most frames have no shade.
+inline const char* kUiShadedFragment = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
