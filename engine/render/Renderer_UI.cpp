@@ -254,9 +254,12 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
     glActiveTexture(GL_TEXTURE0);
     ShaderProgram* uiState = nullptr;  // the UI program bound, if any
     // The folded shade's six vertices are not drawn; what comes after them is drawn unmixed.
-    const size_t folded = overlay && shadeFold_[3] > 0 ? foldedQuad_ : SIZE_MAX;
+    // A world canvas batch keeps the fold on: it lies under the overlay's shade.
+    bool folding = overlay && shadeFold_[3] > 0;
+    const size_t folded = foldedQuad_;
     auto endFold = [&] {
-        if (folded == SIZE_MAX || shadeFold_[3] <= 0) return;  // a world canvas batch keeps the fold
+        if (!folding) return;
+        folding = false;
         SetShadeFold({0, 0, 0, 1}, 0);
         uiState = nullptr;  // SetShadeFold bound other programs
     };
@@ -269,7 +272,7 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
     for (const UiBatch::Run& run : batch.runs()) {
         if (run.model >= 0 && hidden[size_t(run.model)]) continue;
         // A model run starting at the shade's vertex was marked before the shade was added.
-        if (folded != SIZE_MAX && (run.model >= 0 ? run.first > folded : run.first >= folded + 6)) endFold();
+        if (folding && (run.model >= 0 ? run.first > folded : run.first >= folded + 6)) endFold();
         if (run.model >= 0) {
             const UiModel& m = models[size_t(run.model)];
             if (overlay) {
@@ -304,10 +307,12 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
         }
         if (!run.count) continue;
         const bool plain = !run.texture || run.texture == g.whiteTexture;
-        ShaderProgram* program = plain ? &g.uiSolidProgram : &g.uiProgram;
         auto draw = [&](size_t first, size_t count) {
             if (!count) return;
-            if (!plain) program = shadeFold_[3] > 0 ? &g.uiShadedProgram : &g.uiProgram;
+            // Textured UI under a shade that is still folded takes the program that adds it.
+            ShaderProgram* program = plain               ? &g.uiSolidProgram
+                                     : shadeFold_[3] > 0 ? &g.uiShadedProgram
+                                                         : &g.uiProgram;
             if (program != uiState) {
                 program->Use();
                 glUniformMatrix4fv(program->Uniform("uProj"), 1, GL_FALSE, projection.m);
@@ -322,8 +327,7 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
             glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
             ++counters_.drawCalls;
         };
-        if (folded != SIZE_MAX && folded >= run.first && folded < run.first + run.count &&
-            shadeFold_[3] > 0) {
+        if (folding && folded >= run.first && folded < run.first + run.count) {
             draw(run.first, folded - run.first);
             endFold();
             draw(folded + 6, run.first + run.count - (folded + 6));
