@@ -6,7 +6,8 @@
 // floor to run beside the game's page (a WebGL 2 context and one cleared frame).
 //
 //   node tests/web/first-frame.mjs [--page DIR]... [--runs N] [--warm]
-// Prints one line a run and the medians, all in milliseconds since navigation began.
+// Prints one line a run and the medians, all in milliseconds since navigation began, and the median
+// time from the renderer being ready to the first frame.
 
 import path from "node:path";
 import { PHONE, PHONE_UA, close, launch, root, startServer, waitReady } from "./chromium.mjs";
@@ -83,5 +84,9 @@ for (const p of pages) {
     const medians = keys.map((k) => [k, median(rows.filter((r) => k in r).map((r) => r[k]))]).sort((a, b) => a[1] - b[1]);
     console.log(`${p.dir}, ${kind === "cold" ? "first visit" : "second load"}, medians of ${rows.length} runs (ms after navigation):`);
     for (const [k, v] of medians) console.log(`  ${k.padEnd(16)} ${Math.round(v)}`);
+    // The first frame's own drawing, taken within each run: it does not move with how long the
+    // browser took to get there, which is most of the spread between runs on a shared machine.
+    const drawing = rows.filter((r) => "renderer ready" in r).map((r) => r.firstFrame - r["renderer ready"]);
+    if (drawing.length) console.log(`  ${"(first frame after renderer ready)".padEnd(16)} ${Math.round(median(drawing))}`);
   }
 }
