@@ -264,7 +264,8 @@ void Renderer::DrawUiBatch(const UiBatch& batch, const std::vector<UiModel>& mod
         uiState = nullptr;  // SetShadeFold bound other programs
     };
     // Overlay models hidden under a later twin are not drawn.
-    std::vector<bool> hidden(models.size(), false);
+    std::vector<bool>& hidden = g.hiddenModels;
+    hidden.assign(models.size(), false);
     if (overlay)
         for (size_t i = 0; i < models.size(); ++i)
             for (size_t j = i + 1; j < models.size() && !hidden[i]; ++j)

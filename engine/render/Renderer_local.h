@@ -158,7 +158,8 @@ struct fw::Renderer::Gpu {
     std::vector<Color> silhouetteColors;        // the Silhouette colour of each, in the same order
     std::vector<render::DrawItem> xray;         // their flat copies for the hidden pixels
     std::vector<render::MeshInstance> upload;
-    std::vector<int> detailKeys;  // the mesh key of each instance of the current draw
+    std::vector<bool> hiddenModels;  // overlay models of a UI batch hidden under a later twin
+    std::vector<int> detailKeys;     // the mesh key of each instance of the current draw
     std::vector<render::DiscInstance> shadows;
     std::vector<render::DiscInstance> particles;
     render::UiBatch ui;  // the overlay canvases

@@ -11,6 +11,9 @@
 // vertex colour times the texture, is drawn under a shade by kUiShadedFragment, which scales per
 // vertex and adds its uShadeAdd (the shade's part) per fragment.
 
+#include <array>
+#include <cstddef>
+
 namespace fw::render::shaders {
 
 // Lit meshes, instanced: a model matrix, a colour, a world-space plane (n, d) whose negative side
@@ -133,36 +136,48 @@ void main() {
 }
 )";
 
-inline const char* kUiFragment = R"(
+// The textured UI's colour, shared by the two programs that draw it: the vertex colour times the
+// texture (the font atlas gives coverage in red).
+inline constexpr char kUiTexturedColour[] = R"(
 in vec2 vUv;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
 layout(location = 0) out vec4 fragColor;
-void main() {
+vec4 TexturedColour() {
     vec4 t = texture(uTexture, vUv);
     if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = vColor * t;
+    return vColor * t;
 }
 )";
+
+/// Two GLSL texts as one, at compile time (the programs keep their sources by pointer).
+template <size_t A, size_t B>
+constexpr std::array<char, A + B - 1> JoinSource(const char (&a)[A], const char (&b)[B]) {
+    std::array<char, A + B - 1> out{};
+    for (size_t i = 0; i + 1 < A; ++i) out[i] = a[i];
+    for (size_t i = 0; i < B; ++i) out[A - 1 + i] = b[i];
+    return out;
+}
+
+inline constexpr auto kUiFragmentText = JoinSource(kUiTexturedColour, R"(
+void main() {
+    fragColor = TexturedColour();
+}
+)");
+inline const char* kUiFragment = kUiFragmentText.data();
 
 // The textured UI under a folded shade: as kUiFragment, plus the shade's part. A program of its
 // own, because the add costs every textured pixel of every frame about 3% of a frame's
 // instructions on llvmpipe, and most frames have no shade.
-inline const char* kUiShadedFragment = R"(
-in vec2 vUv;
-flat in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uAlphaTexture;  // 1: coverage in red (the font atlas)
+inline constexpr auto kUiShadedFragmentText = JoinSource(kUiTexturedColour, R"(
 uniform vec3 uShadeAdd;
-layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (uAlphaTexture == 1) t = vec4(1.0, 1.0, 1.0, t.r);
-    fragColor = vColor * t;
+    fragColor = TexturedColour();
     fragColor.rgb += uShadeAdd;
 }
-)";
+)");
+inline const char* kUiShadedFragment = kUiShadedFragmentText.data();
 
 // UI images without a sprite: the colour alone. A separate program, because a software
 // rasteriser runs the texture fetch of a uniform branch anyway and it doubles the cost.

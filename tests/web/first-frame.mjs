@@ -87,6 +87,6 @@ for (const p of pages) {
     // The first frame's own drawing, taken within each run: it does not move with how long the
     // browser took to get there, which is most of the spread between runs on a shared machine.
     const drawing = rows.filter((r) => "renderer ready" in r).map((r) => r.firstFrame - r["renderer ready"]);
-    if (drawing.length) console.log(`  ${"(first frame after renderer ready)".padEnd(16)} ${Math.round(median(drawing))}`);
+    if (drawing.length) console.log(`  (first frame after renderer ready) ${Math.round(median(drawing))}`);
   }
 }
